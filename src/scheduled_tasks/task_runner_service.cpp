@@ -346,7 +346,8 @@ QCoro::Task<> TaskRunnerService::completeCurrentTask(Json result)
     if (!state_.currentTask)
         co_return;
     auto self = shared_from_this();
-    const bool signedIn = co_await runSignInHolds(QStringLiteral("完成"));
+    const QString step = QStringLiteral("完成");
+    const bool signedIn = co_await runSignInHolds(step);
     if (!signedIn || !state_.currentTask)
         co_return;
     const QString taskId = state_.currentTask->id;
@@ -386,7 +387,8 @@ QCoro::Task<> TaskRunnerService::failCurrentTask(QString errorText)
     if (!state_.currentTask)
         co_return;
     auto self = shared_from_this();
-    const bool signedIn = co_await runSignInHolds(QStringLiteral("失败"));
+    const QString step = QStringLiteral("失败");
+    const bool signedIn = co_await runSignInHolds(step);
     if (!signedIn || !state_.currentTask)
         co_return;
     const QString taskId = state_.currentTask->id;
@@ -487,7 +489,8 @@ QCoro::Task<> TaskRunnerService::handleTaskTimeout()
         co_return;
     auto self = shared_from_this();
     timingOut_ = true;
-    const bool signedIn = co_await runSignInHolds(QStringLiteral("超时"));
+    const QString step = QStringLiteral("超时");
+    const bool signedIn = co_await runSignInHolds(step);
     if (!signedIn || !state_.currentTask) {
         timingOut_ = false;
         co_return;
