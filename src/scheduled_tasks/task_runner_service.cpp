@@ -159,12 +159,17 @@ QCoro::Task<> TaskRunnerService::refreshTodayTasks(bool force)
         co_return;
     auto self = shared_from_this();
     refreshing_ = true;
+    const RequestOrder::Ticket ticket = refreshes_.take();
     std::optional<QString> failure;
     try {
         TaskRunnerState loading = nextState();
         loading.isLoading = true;
         setRunnerState(std::move(loading));
         const std::optional<QList<ScheduledTask>> fetched = co_await api_.fetchTodayTasks();
+        // A refresh asked later (after a cancel, a delete, a run's end) owns
+        // the list and the flags.
+        if (!refreshes_.isLatest(ticket))
+            co_return;
         if (fetched) {
             TaskRunnerState loaded = nextState();
             loaded.isLoading = false;
@@ -176,6 +181,8 @@ QCoro::Task<> TaskRunnerService::refreshTodayTasks(bool force)
             failure = QStringLiteral("获取今日任务失败");
         }
     } catch (const std::exception& e) {
+        if (!refreshes_.isLatest(ticket))
+            co_return;
         failure = runnerErrorText(e);
     }
     refreshing_ = false;
@@ -229,6 +236,7 @@ QCoro::Task<bool> TaskRunnerService::executeTask(ScheduledTask task)
     }
     auto self = shared_from_this();
     starting_ = true;
+    runSignIn_ = co_await RunSignIn::current();
     const Nullable<TaskStatus> serverStatus = co_await api_.verifyTaskStatus(task.id);
     const bool allowed = serverStatus && mayRunWithServerStatus(*serverStatus);
     if (disposed_) {
@@ -266,6 +274,10 @@ QCoro::Task<> TaskRunnerService::beginTaskRun(ScheduledTask task)
 {
     std::optional<QString> failure;
     try {
+        const RunSignIn signIn = runSignIn_.value_or(RunSignIn());
+        const bool signedIn = co_await signIn.holds();
+        if (!signedIn)
+            throw ServiceError(QStringLiteral("登录已失效，任务未开始"));
         const bool marked = co_await updateTaskStatus(task.id, TaskStatus::inProgress);
         if (!marked) {
             printRunnerLine(QStringLiteral("更新任务状态失败，任务ID: ") + task.id);
@@ -291,7 +303,10 @@ QCoro::Task<> TaskRunnerService::beginTaskRun(ScheduledTask task)
     // the task again.
     setLocalTaskStatus(task.id, TaskStatus::failed);
     resetRunnerState();
-    co_await updateTaskStatus(task.id, TaskStatus::failed);
+    const RunSignIn signIn = runSignIn_.value_or(RunSignIn());
+    const bool signedIn = co_await signIn.holds();
+    if (signedIn)
+        co_await updateTaskStatus(task.id, TaskStatus::failed);
     throw ServiceError(*failure);
 }
 
@@ -310,11 +325,31 @@ void TaskRunnerService::setExecutionStep(TaskExecutionStep step, int progress)
     setRunnerState(std::move(moved));
 }
 
+QCoro::Task<bool> TaskRunnerService::runSignInHolds(QString step)
+{
+    auto self = shared_from_this();
+    // A runner of an ended launch (a sign-out, a relaunch) tells nobody anything.
+    if (disposed_)
+        co_return false;
+    const RunSignIn signIn = runSignIn_.value_or(RunSignIn());
+    const bool held = co_await signIn.holds();
+    if (held)
+        co_return true;
+    printRunnerLine(QStringLiteral("登录已变化，不再上报任务") + step + QStringLiteral(": ")
+                    + (state_.currentTask ? state_.currentTask->id : QString()));
+    resetRunnerState();
+    co_return false;
+}
+
 QCoro::Task<> TaskRunnerService::completeCurrentTask(Json result)
 {
     if (!state_.currentTask)
         co_return;
     auto self = shared_from_this();
+    const QString step = QStringLiteral("完成");
+    const bool signedIn = co_await runSignInHolds(step);
+    if (!signedIn || !state_.currentTask)
+        co_return;
     const QString taskId = state_.currentTask->id;
     std::optional<QString> failure;
     try {
@@ -352,6 +387,10 @@ QCoro::Task<> TaskRunnerService::failCurrentTask(QString errorText)
     if (!state_.currentTask)
         co_return;
     auto self = shared_from_this();
+    const QString step = QStringLiteral("失败");
+    const bool signedIn = co_await runSignInHolds(step);
+    if (!signedIn || !state_.currentTask)
+        co_return;
     const QString taskId = state_.currentTask->id;
     std::optional<QString> failure;
     try {
@@ -450,6 +489,12 @@ QCoro::Task<> TaskRunnerService::handleTaskTimeout()
         co_return;
     auto self = shared_from_this();
     timingOut_ = true;
+    const QString step = QStringLiteral("超时");
+    const bool signedIn = co_await runSignInHolds(step);
+    if (!signedIn || !state_.currentTask) {
+        timingOut_ = false;
+        co_return;
+    }
     const ScheduledTask task = *state_.currentTask;
     TaskRunnerState timedOut = nextState();
     timedOut.message = QStringLiteral("任务执行超时: ") + task.title;
@@ -492,6 +537,8 @@ void TaskRunnerService::removeTaskLocally(const QString& taskId)
 
 QCoro::Task<bool> TaskRunnerService::updateTaskStatus(QString taskId, TaskStatus status, Nullable<Json> result)
 {
+    if (disposed_)
+        co_return false;
     auto self = shared_from_this();
     TaskRunnerState loading = nextState();
     loading.isLoading = true;

@@ -8,11 +8,16 @@
 //
 // The server calls never raise here: a failure ends as a console line, false
 // or a kept list. Every accepted state change reaches the listeners and then
-// the controller's callback.
+// the controller's callback. Of refreshes that overlap (a forced one may run
+// beside another) only the one asked last sets the list. A run belongs to the
+// sign-in it started under: once that no longer holds (signed out, another
+// user) it tells the server nothing more.
 #include "scheduled_tasks/models/task_runner_state.h"
 #include "scheduled_tasks/services/scheduled_task_api.h"
 
 #include "core/clock/timer_handle.h"
+#include "core/state/request_order.h"
+#include "core/user/run_sign_in.h"
 #include "records/broadcast.h"
 #include "records/maybe.h"
 
@@ -20,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mofan {
 
@@ -93,6 +99,9 @@ private:
     void checkRunTimeout();
     QCoro::Task<> handleTaskTimeout();
     QCoro::Task<> beginTaskRun(ScheduledTask task);
+    // Whether the run's sign-in still holds; when not, says so, drops the run
+    // locally and gives false.
+    QCoro::Task<bool> runSignInHolds(QString step);
 
     Clock& clock_;
     ScheduledTaskApi api_;
@@ -107,6 +116,9 @@ private:
     // The time-out is being reported; later checks wait for it.
     bool timingOut_ = false;
     int failureCount_ = 0;
+    RequestOrder refreshes_;
+    // The sign-in of the run under way, taken when its start was asked.
+    std::optional<RunSignIn> runSignIn_;
     TaskStarted onTaskStarted_;
     StateChanged onStateChanged_;
     Broadcast<TaskRunnerState> listeners_;

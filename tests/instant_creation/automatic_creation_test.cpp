@@ -73,7 +73,27 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kPageCreationPath) == 1; }, 20000));
     }
 
+    // Runs the task up to its creation's request, lets the execution area go
+    // (its page closes) and, signed out or not, streams the rest of the article.
+    void streamAfterTheAreaWent(bool signsOut)
+    {
+        putTask(Json{{"virtualHumanId", "vh-1"}, {"shouldPublish", false}});
+        reply_ = server_.openStream("POST", kPageCreationPath);
+        auto controller = startHost();
+        runUntilCreating(controller);
+        runToSubmit();
+        delete host_;
+        if (signsOut)
+            signOut();
+        const Json creation{{"id", "1201"}, {"original_theme", "标题t1"}, {"output_text", "离开后写完的正文"}};
+        reply_->push(pageTextBlock("离开后写完的正文") + "\n\n");
+        reply_->push(pageCallRecordBlock() + "\n\n");
+        reply_->push("RagCreation:" + creation.dump() + "\n\n");
+        reply_->close();
+    }
+
     UdpLogListener logs_;
+    std::shared_ptr<ChunkStream> reply_;
 
     InstantCreationPage* page() const
     {
@@ -195,4 +215,34 @@ TEST_F(AutomaticCreationTest, ARunWithoutACallRecordFailsItsTaskWithTheErrorText
         << serverTasks_->statusOf("t1");
     EXPECT_EQ(statusBodiesOf("t1").back(), statusBody("failed", Json{{"错误信息", "服务繁忙"}}));
     EXPECT_EQ(failures_, QStringList{"t1: 服务繁忙"});
+}
+
+// The runner's detail area goes (its list came back empty, the frame was
+// rebuilt) while the article streams; the stream ends afterwards.
+TEST_F(AutomaticCreationTest, ARunWhoseAreaWentStillReportsItsTaskCompleted)
+{
+    ConsoleCapture console;
+    streamAfterTheAreaWent(false);
+    ASSERT_TRUE(pumpUntil([&] { return serverTasks_->statusOf("t1") == "completed"; }, 20000))
+        << serverTasks_->statusOf("t1");
+    const Json result = statusBodiesOf("t1").back().at("executionResult");
+    EXPECT_EQ(result.value("status", Json()), "success");
+    EXPECT_EQ(result.value("content", Json()), "离开后写完的正文");
+    EXPECT_FALSE(reply_->writeFailed()) << "the reply was read to its end";
+}
+
+TEST_F(AutomaticCreationTest, ARunWhoseUserSignedOutMeanwhileReportsNothing)
+{
+    ConsoleCapture console;
+    streamAfterTheAreaWent(true);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            for (const auto& line : console.lines())
+                if (line.text == QStringLiteral("登录已变化，不再上报任务完成: t1"))
+                    return true;
+            return false;
+        },
+        20000));
+    EXPECT_EQ(statusBodiesOf("t1"), (std::vector<Json>{statusBody("inProgress")}));
+    EXPECT_EQ(serverTasks_->statusOf("t1"), "inProgress");
 }

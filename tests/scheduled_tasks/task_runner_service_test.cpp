@@ -7,7 +7,9 @@
 #include "scheduled_tasks/task_runner_test_env.h"
 
 #include "support/console_capture.h"
+#include "support/reply_gate.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -244,6 +246,21 @@ TEST_F(TaskRunnerServiceTest, TheServerIsToldHowEachRunEnded)
          {statusBody("cancelled")}, TaskStatus::cancelled, "取消任务失败: t1"},
         {"start refused", "inProgress", [](TaskRunnerService&) { return false; }, false, {statusBody("failed")},
          TaskStatus::failed, "更新任务状态失败，任务ID: t1"},
+        // The user signed out, or another signed in, while the article was written.
+        {"completed after a sign-out", "",
+         [&](TaskRunnerService& s) {
+             signOut();
+             runTask(s.completeCurrentTask(result));
+             return true;
+         },
+         true, {}, TaskStatus::inProgress, "登录已变化，不再上报任务完成: t1"},
+        {"failed after another user signed in", "",
+         [this](TaskRunnerService& s) {
+             signIn(Json{{"uuid", "u-2"}, {"username", "别人"}, {"token", "other-token"}});
+             runTask(s.failCurrentTask(QStringLiteral("模型超载")));
+             return true;
+         },
+         true, {}, TaskStatus::inProgress, "登录已变化，不再上报任务失败: t1"},
     };
     for (const RunEndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,6 +293,39 @@ TEST_F(TaskRunnerServiceTest, TheServerIsToldHowEachRunEnded)
         service_.reset();
         server_.clearRequests();
     }
+}
+
+TEST_F(TaskRunnerServiceTest, ARefreshAnsweredAfterALaterOneChangesNothing)
+{
+    // The user refreshes the panel and, while that list is on its way, cancels
+    // t1, whose forced refresh is answered first.
+    serverTasks_->put(todayTask("t1", "11:00"));
+    startRunner();
+    auto gate = std::make_shared<ReplyGate>();
+    auto hold = std::make_shared<std::atomic<bool>>(true);
+    auto tasks = serverTasks_;
+    server_.handle("GET", kTodayTasksPath, [gate, hold, tasks](const RecordedRequest&) {
+        const Json list = tasks->todayList();
+        if (hold->exchange(false))
+            gate->wait();
+        return Reply::json(ok(list));
+    });
+    const std::size_t asked = server_.requestCount(kTodayTasksPath);
+    bool firstEnded = false;
+    auto first = [](std::shared_ptr<TaskRunnerService> service, bool* ended) -> QCoro::Task<> {
+        co_await service->refreshTodayTasks(true);
+        *ended = true;
+    }(service_, &firstEnded);
+    ASSERT_TRUE(server_.waitForRequestsTo(kTodayTasksPath, asked + 1));
+
+    serverTasks_->setStatus("t1", "cancelled");
+    runTask(service_->refreshTodayTasks(true));
+    ASSERT_EQ(localStatusOf("t1"), TaskStatus::cancelled);
+    gate->open();
+    ASSERT_TRUE(pumpUntil([&] { return firstEnded; }));
+    EXPECT_EQ(localStatusOf("t1"), TaskStatus::cancelled);
+    EXPECT_FALSE(state().nextTaskTime.has_value()) << "no timer aims at the cancelled task";
+    EXPECT_FALSE(state().isLoading);
 }
 
 TEST_F(TaskRunnerServiceTest, RepeatedFailedRefreshesWarnFromTheFourthAndKeepTheList)
@@ -332,6 +382,20 @@ TEST_F(TaskRunnerServiceTest, AnUnansweredCheckIsTriedAgainAMinuteLater)
     ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kTodayTasksPath) > fetches && !state().isLoading; }));
     fireTimerAndWaitForRun();
     EXPECT_EQ(state().currentTask->id, "t1");
+}
+
+TEST_F(TaskRunnerServiceTest, ARunnerOfAnEndedLaunchTellsTheServerNothing)
+{
+    // A sign-out ends the launch while a task's article is still written; the
+    // run's end arrives at the runner of that launch afterwards.
+    serverTasks_->put(todayTask("t1", "09:00"));
+    startRunner();
+    fireTimerAndWaitForRun();
+    service_->dispose();
+    runTask(service_->completeCurrentTask(Json{{"status", "success"}}));
+    runTask(service_->failCurrentTask(QStringLiteral("晚了")));
+    runTask(service_->cancelCurrentTask());
+    EXPECT_EQ(statusBodiesOf("t1"), (std::vector<Json>{statusBody("inProgress")}));
 }
 
 TEST_F(TaskRunnerServiceTest, AfterDisposalAPendingRefreshReachesNoOne)

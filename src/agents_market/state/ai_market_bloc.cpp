@@ -182,8 +182,12 @@ QCoro::Task<> AIMarketBloc::fetchHistory(QString cardId)
     }
 
     emitChanged([](AIMarketState& s) { s.isLoadingHistory = true; });
+    const RequestOrder::Ticket ticket = historyOrders_[cardId].take();
     try {
         const Result<QList<TDWIMAiCardCallRecord>> reply = co_await api_.history(cardId, 0);
+        // A later request of the card owns its history (and the flag).
+        if (!historyOrders_[cardId].isLatest(ticket))
+            co_return;
         if (reply.isRight()) {
             const QList<TDWIMAiCardCallRecord>& records = reply.value();
             emitChanged([&](AIMarketState& s) {
@@ -201,10 +205,11 @@ QCoro::Task<> AIMarketBloc::fetchHistory(QString cardId)
         }
     } catch (...) {
         const QString error = currentErrorText();
-        emitChanged([&error](AIMarketState& s) {
-            s.isLoadingHistory = false;
-            s.errorMessage = error;
-        });
+        if (historyOrders_[cardId].isLatest(ticket))
+            emitChanged([&error](AIMarketState& s) {
+                s.isLoadingHistory = false;
+                s.errorMessage = error;
+            });
     }
 }
 
@@ -224,8 +229,12 @@ QCoro::Task<> AIMarketBloc::loadMoreHistory(QString cardId)
     }
 
     emitChanged([](AIMarketState& s) { s.isLoadingHistory = true; });
+    const RequestOrder::Ticket ticket = historyOrders_[cardId].take();
     try {
         const Result<QList<TDWIMAiCardCallRecord>> reply = co_await api_.history(cardId, before);
+        // The same page asked again, or the card's history asked anew.
+        if (!historyOrders_[cardId].isLatest(ticket))
+            co_return;
         if (reply.isRight()) {
             const QList<TDWIMAiCardCallRecord>& records = reply.value();
             emitChanged([&](AIMarketState& s) {
@@ -246,10 +255,11 @@ QCoro::Task<> AIMarketBloc::loadMoreHistory(QString cardId)
         }
     } catch (...) {
         const QString error = currentErrorText();
-        emitChanged([&error](AIMarketState& s) {
-            s.isLoadingHistory = false;
-            s.errorMessage = error;
-        });
+        if (historyOrders_[cardId].isLatest(ticket))
+            emitChanged([&error](AIMarketState& s) {
+                s.isLoadingHistory = false;
+                s.errorMessage = error;
+            });
     }
 }
 
@@ -283,6 +293,8 @@ void AIMarketBloc::addPendingTask(const QString& cardId, const QString& taskId)
         s.isTaskPolling.insert(cardId, true);
     });
     pendingTaskTimers_.erase(cardId);
+    // A round of an earlier task still on its way must not end this one.
+    pollOrders_[cardId].supersede();
     // The timer is the bloc's own and dies with it, so `this` outlives it.
     pendingTaskTimers_[cardId] = clock_->periodic(kPendingTaskPollMs, [this, cardId, taskId] {
         add(AIMarketEventPollPendingTask{cardId, taskId});
@@ -297,11 +309,14 @@ QCoro::Task<> AIMarketBloc::pollPendingTask(QString cardId, QString taskId)
     if (pollRoundsRunning_.contains(cardId))
         co_return;
     pollRoundsRunning_.insert(cardId);
+    const RequestOrder::Ticket ticket = pollOrders_[cardId].take();
     try {
         const Ref<UserInfo> user = co_await readCurrentUser();
         if (user && !user->tokenText().isEmpty()) {
             const Result<TDWIMAiCardCallRecord> reply = co_await api_.taskRecord(taskId);
-            if (reply.isRight()) {
+            if (!pollOrders_[cardId].land(ticket)) {
+                // The card's poll was stopped, or moved on to another task.
+            } else if (reply.isRight()) {
                 finishPendingTask(cardId, reply.value());
             } else {
                 printToMarketConsole(QStringLiteral("轮询任务状态失败: ") + reply.failure().msg);
@@ -325,6 +340,7 @@ void AIMarketBloc::finishPendingTask(const QString& cardId, const TDWIMAiCardCal
 void AIMarketBloc::removePendingTask(const QString& cardId)
 {
     pendingTaskTimers_.erase(cardId);
+    pollOrders_[cardId].supersede();
     emitChanged([&cardId](AIMarketState& s) {
         s.pendingTasks.remove(cardId);
         s.isTaskPolling.insert(cardId, false);

@@ -8,9 +8,13 @@
 //
 // Handlers run side by side as events arrive; each new state is a copy of
 // the state at that moment. The one guard: loadMoreHistory does nothing while
-// any history request runs. No handler leaves a running flag set. Failures
-// end in errorMessage, except a refused delete (silent) and the poll (the
-// debug console only).
+// any history request runs. That flag is one for every card, so another
+// card's history ending lowers it while a card's page still loads: of a
+// card's history requests only the latest sent is taken, and a second ask
+// for the same page adds it once. A poll answer for a task the card no
+// longer waits for (a removed or newer pending task) changes nothing. No
+// handler leaves a running flag set. Failures end in errorMessage, except a
+// refused delete (silent) and the poll (the debug console only).
 //
 // The streamed run of a card reports through AIMarketEventSink, which adds
 // the event of the same name.
@@ -22,7 +26,9 @@
 #include "core/api/stream/ai_market_event_sink.h"
 #include "core/clock/clock.h"
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -68,6 +74,9 @@ private:
     std::map<QString, TimerHandle> pendingTaskTimers_;
     // Cards whose poll round waits for the server; a tick meanwhile is skipped.
     QSet<QString> pollRoundsRunning_;
+    // Each card's history requests, and its pending task's poll rounds.
+    QHash<QString, RequestOrder> historyOrders_;
+    QHash<QString, RequestOrder> pollOrders_;
     CardSearchIndex searchIndex_;
 };
 

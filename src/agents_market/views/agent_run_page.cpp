@@ -14,6 +14,7 @@
 #include "core/logging/log_text.h"
 #include "core/state/run_detached.h"
 #include "core/user/current_user.h"
+#include "core/user/run_sign_in.h"
 #include "kit/animation/clock_animation.h"
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/loading_spinner.h"
@@ -104,6 +105,7 @@ QWidget* runPageGap(int height)
 struct AgentRunPageState::Run {
     Run(AIMarketRenderMode mode, QString cardId) : handler(mode, std::move(cardId)) {}
 
+    // Nothing of the run reaches a view any more; its reply is still read.
     void close()
     {
         if (closed)
@@ -113,6 +115,11 @@ struct AgentRunPageState::Run {
         feed.cancel();
         chunks->close();
         messages->close();
+    }
+    // A newer run takes its place: its reply is dropped too.
+    void drop()
+    {
+        close();
         cancel->cancel();
     }
 
@@ -134,7 +141,8 @@ AgentRunPageState::AgentRunPageState(AgentRunPage* page, AgentRunPageParams para
 
 AgentRunPageState::~AgentRunPageState()
 {
-    closeRun();
+    if (run_)
+        run_->drop();
 }
 
 bool AgentRunPageState::isMounted() const
@@ -224,6 +232,7 @@ QCoro::Task<> AgentRunPageState::createWorkflowRun(CardFormInputs inputs)
     if (!enoughPoints || !isMounted())
         co_return;
     const QString cardId = params_.card.id;
+    const RunSignIn signIn = co_await RunSignIn::current();
     const Ref<UserInfo> user = co_await readCurrentUser();
     if (!user || user->tokenText().isEmpty() || !isMounted())
         co_return;
@@ -237,7 +246,8 @@ QCoro::Task<> AgentRunPageState::createWorkflowRun(CardFormInputs inputs)
             co_return;
     }
 
-    closeRun();
+    if (run_)
+        run_->drop();
     const std::shared_ptr<Run> run = startRun();
     // The last run's task is over: until this reply names its own, the card
     // has no task to stop or to hand to the background poll.
@@ -254,25 +264,42 @@ QCoro::Task<> AgentRunPageState::createWorkflowRun(CardFormInputs inputs)
     options.cancel = run->cancel;
     int blocks = 0;
     bool failed = false;
+    bool signedOut = false;
     QString failure;
     try {
         QCoro::AsyncGenerator<QString> reply = postAgentRun(client, body, std::move(options));
         auto it = co_await reply.begin();
         while (it != reply.end()) {
-            // A page gone or a newer run: the rest of this reply reaches nothing.
-            if (!isMounted() || run_ != run) {
+            // A newer run: the rest of this reply reaches nothing.
+            if (run_ != run) {
                 run->cancel->cancel();
                 break;
             }
-            ++blocks;
-            dispatchBlock(*run, (*it).trimmed());
-            scheduleFrameScroll();
+            if (isMounted()) {
+                ++blocks;
+                dispatchBlock(*run, (*it).trimmed());
+                scheduleFrameScroll();
+            } else {
+                // The page went: the reply is read on, showing nothing, so the
+                // server's run ends and stores its record, but not for a user
+                // who signed out (or for another who signed in).
+                const bool signedIn = co_await signIn.holds();
+                if (!signedIn) {
+                    signedOut = true;
+                    run->cancel->cancel();
+                    break;
+                }
+            }
             co_await ++it;
         }
     } catch (...) {
         failed = true;
         failure = describeException(std::current_exception());
     }
+    if (!isMounted() && run_ == run)
+        printToRunConsole((signedOut ? QStringLiteral("登录已变化，不再读取已离开页面的生成: ")
+                                     : QStringLiteral("已离开页面的生成已读完: "))
+                          + cardId);
     // A newer run owns the card's flags now.
     if (!isMounted() || run_ != run)
         co_return;

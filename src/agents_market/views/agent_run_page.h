@@ -11,7 +11,10 @@
 // the streamed request, each reply block through the run's handler, the end
 // steps), the stop of a run, and the scrolling that follows the output, with
 // every delayed step on the page's clock. It may outlive its page while a
-// request is awaited; from then on it does nothing.
+// request is awaited; from then on it shows and sends nothing, but a run's
+// reply is read to its end, so the server finishes the run and stores its
+// record (the card page's background poll brings it), unless the run's
+// sign-in no longer holds.
 #include "agents_market/models/ai_card.h"
 #include "agents_market/models/card_form_inputs.h"
 #include "instant_creation/output/views/output_view_services.h"
@@ -90,7 +93,7 @@ public:
     void dispose();
 
     // Called by the form with its values. One run at a time: a running one
-    // is stopped first, and its later blocks reach nothing.
+    // is stopped first, and its reply is dropped.
     QCoro::Task<> createWorkflowRun(CardFormInputs inputs);
     QCoro::Task<> stopCardGeneration();
     // Brings the conversation to its end: at once, or in 300 ms easing out.

@@ -97,7 +97,6 @@ void AiTaskPoller::start(const QString& taskId, std::shared_ptr<EditorState> edi
         printAiPollLine(kEmptyTaskId);
         return;
     }
-    ++generation_;
     const std::weak_ptr<AiTaskPoller> weakSelf = weak_from_this();
     const std::weak_ptr<EditorState> weakEditor = editor;
     // The node is found again by id at every tick; the first tick reads it now.
@@ -124,7 +123,7 @@ void AiTaskPoller::stop()
 {
     timer_.cancel();
     timer_ = TimerHandle();
-    ++generation_;
+    polls_.supersede();
 }
 
 void AiTaskPoller::notifyNodeWritten() const
@@ -150,7 +149,7 @@ QCoro::Task<> pollUnfinishedAiNode(std::shared_ptr<AiTaskPoller> poller, QString
         stopAiTaskPolling(*poller);
         co_return;
     }
-    const quint64 generation = poller->generation();
+    const RequestOrder::Ticket ticket = poller->polls_.take();
     poller->tickRunning_ = true;
     std::optional<Result<ApiResult>> reply;
     std::optional<QString> failure;
@@ -171,7 +170,7 @@ QCoro::Task<> pollUnfinishedAiNode(std::shared_ptr<AiTaskPoller> poller, QString
     printAiPollLine(QStringLiteral("【轮询结果】轮询未完成的 AI ASSISTANT Node ") + nodeId
                     + QStringLiteral(", response: ") + aiPollReplyText(*reply));
     // Stopped (the view went) or restarted while the server answered.
-    if (poller->generation() != generation)
+    if (!poller->polls_.land(ticket))
         co_return;
     const std::shared_ptr<EditorState> state = editor.lock();
     Node* current = state ? findNodeById(*state, nodeId) : nullptr;

@@ -5,6 +5,7 @@
 // record every 5 s and, once the task has ended, writes the whole answer
 // into the block.
 #include "core/clock/timer_handle.h"
+#include "core/state/request_order.h"
 
 #include <QString>
 
@@ -52,17 +53,15 @@ public:
     void setOnNodeWritten(std::function<void()> onWritten) { onNodeWritten_ = std::move(onWritten); }
     void notifyNodeWritten() const;
 
-    // Counts the polls started, so a reply that arrives after stop() or a
-    // newer start() is dropped.
-    quint64 generation() const { return generation_; }
-
 private:
     friend QCoro::Task<> pollUnfinishedAiNode(std::shared_ptr<AiTaskPoller> poller, QString taskId,
                                               const Node& node, std::weak_ptr<EditorState> editor);
 
     std::shared_ptr<Clock> clock_;
     TimerHandle timer_;
-    quint64 generation_ = 0;
+    // The ticks' requests: a reply that arrives after stop() or a newer
+    // start() is dropped.
+    RequestOrder polls_;
     bool tickRunning_ = false;
     std::function<void()> onNodeWritten_;
 };

@@ -56,6 +56,8 @@ AIArticleTemplateBloc::AIArticleTemplateBloc(ArticleTemplateRepository repositor
     on<AIArticleTemplateEventLoadSystemTemplates>(
         [this](const AIArticleTemplateEventLoadSystemTemplates& e) { return loadSystemTemplates(e); });
     on<AIArticleTemplateEventClearSystemTemplates>([this](const AIArticleTemplateEventClearSystemTemplates&) {
+        // A load still on its way is of a taxonomy left behind.
+        systemLoads_.supersede();
         emitChanged([](TemplateState& s) {
             s.systemTemplates.clear();
             s.isLoadingSystem = false;
@@ -104,6 +106,7 @@ QCoro::Task<> AIArticleTemplateBloc::loadUserTemplates(AIArticleTemplateEventLoa
     const std::int64_t page = state().currentPage;
     const TemplateListQuery query =
         templateListQuery(event.domainId, event.subDomainID, event.trackID, page, kUserPageSize);
+    const RequestOrder::Ticket ticket = userLoads_.take();
     TemplateListPage loaded;
     bool failed = false;
     QString failure;
@@ -113,6 +116,9 @@ QCoro::Task<> AIArticleTemplateBloc::loadUserTemplates(AIArticleTemplateEventLoa
         failed = true;
         failure = describeException(std::current_exception());
     }
+    // A later load owns the list and its flag.
+    if (!userLoads_.isLatest(ticket))
+        co_return;
     if (failed) {
         logError(templateListFailurePrefix() + failure);
         emitChanged([&failure](TemplateState& s) {
@@ -153,6 +159,7 @@ QCoro::Task<> AIArticleTemplateBloc::loadSystemTemplates(AIArticleTemplateEventL
     // Only this first page is ever loaded.
     const TemplateListQuery query = templateListQuery(event.domainId, event.subDomainID, event.trackID, 1,
                                                       kSystemPageSize);
+    const RequestOrder::Ticket ticket = systemLoads_.take();
     TemplateListPage loaded;
     bool failed = false;
     QString failure;
@@ -162,6 +169,9 @@ QCoro::Task<> AIArticleTemplateBloc::loadSystemTemplates(AIArticleTemplateEventL
         failed = true;
         failure = describeException(std::current_exception());
     }
+    // Cleared meanwhile, or a later load owns the list and its flag.
+    if (!systemLoads_.isLatest(ticket))
+        co_return;
     if (failed) {
         logError(templateListFailurePrefix() + failure);
         emitChanged([&failure](TemplateState& s) {

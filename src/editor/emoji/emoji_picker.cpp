@@ -570,16 +570,16 @@ void EmojiTabsView::paintEvent(QPaintEvent*)
 
 struct EmojiPickerPanelLoad {
     static QCoro::Task<void> run(QPointer<EmojiPickerPanel> panel, std::shared_ptr<KeyValueStore> store,
-                                 int generation)
+                                 RequestOrder::Ticket ticket)
     {
         const EmojiPickerContent content = co_await loadEmojiGroups(store);
-        if (!panel || panel->loadGeneration_ != generation)
+        if (!panel || !panel->loads_.isLatest(ticket))
             co_return; // replaced by a later load, or the panel is gone
         *panel->groups_ = content.groups;
         panel->usage_ = content.usage;
         // Shown as loaded after the current frame, by the latest load only.
-        QTimer::singleShot(0, panel, [panel, generation] {
-            if (panel && panel->loadGeneration_ == generation)
+        QTimer::singleShot(0, panel, [panel, ticket] {
+            if (panel && panel->loads_.isLatest(ticket))
                 panel->showLoaded();
         });
     }
@@ -625,14 +625,14 @@ void EmojiPickerPanel::setConfig(const EmojiPickerConfig& config)
 void EmojiPickerPanel::reload()
 {
     loaded_ = false;
-    const int generation = ++loadGeneration_;
+    const RequestOrder::Ticket ticket = loads_.take();
     if (view_) {
         stack_->removeWidget(view_);
         view_->deleteLater();
         view_ = nullptr;
     }
     stack_->setCurrentIndex(0);
-    runDetached(EmojiPickerPanelLoad::run(QPointer<EmojiPickerPanel>(this), store_, generation));
+    runDetached(EmojiPickerPanelLoad::run(QPointer<EmojiPickerPanel>(this), store_, ticket));
 }
 
 void EmojiPickerPanel::replaceRecentGroup()

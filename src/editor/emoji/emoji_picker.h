@@ -5,6 +5,8 @@
 // of emoji of the chosen tab).
 #include "editor/emoji/emoji_models.h"
 
+#include "core/state/request_order.h"
+
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <QWidget>
@@ -151,8 +153,8 @@ private:
     std::shared_ptr<QList<EmojiGroup>> groups_ = std::make_shared<QList<EmojiGroup>>();
     QList<EmojiUsage> usage_;
     bool loaded_ = false;
-    // Counts the loads; a load whose number is no longer the latest is dropped.
-    int loadGeneration_ = 0;
+    // A load that is no longer the latest is dropped.
+    RequestOrder loads_;
     LoadingSpinner* spinner_ = nullptr;
     EmojiTabsView* view_ = nullptr;
     QStackedLayout* stack_ = nullptr;

@@ -161,7 +161,7 @@ ResizableImage::ResizableImage(Params params, QWidget* parent)
         showImage(*kept);
     } else {
         setView(ResizableImageView::loading);
-        runDetached(load(params_.src, generation_));
+        runDetached(load(params_.src, loads_.take()));
     }
 }
 
@@ -184,21 +184,21 @@ void ResizableImage::rebuild(const QString& src, qreal width, std::optional<qrea
     if (otherSrc) {
         // The new address is loaded; the picture shown so far stays until it
         // is there.
-        ++generation_;
+        loads_.supersede();
         const std::optional<QImage> kept = params_.images ? params_.images->kept(src) : std::nullopt;
         if (kept) {
             showImage(*kept);
         } else {
             if (view_ != ResizableImageView::image)
                 setView(ResizableImageView::loading);
-            runDetached(load(src, generation_));
+            runDetached(load(src, loads_.take()));
         }
     }
     placeParts();
     update();
 }
 
-QCoro::Task<> ResizableImage::load(QString src, int generation)
+QCoro::Task<> ResizableImage::load(QString src, RequestOrder::Ticket ticket)
 {
     QPointer<ResizableImage> self(this);
     std::shared_ptr<ImageBlockImages> images = params_.images;
@@ -206,8 +206,12 @@ QCoro::Task<> ResizableImage::load(QString src, int generation)
         writeImageConsoleLine(QStringLiteral("加载base64图像"));
         const QByteArray bytes = QByteArray::fromBase64(src.toLatin1());
         DecodedBlockImage decoded = co_await decodeBlockImageBytes(images, bytes);
-        if (!self || self->generation_ != generation)
+        if (!self)
             co_return;
+        if (!self->loads_.isLatest(ticket)) {
+            writeImageConsoleLine(QStringLiteral("图像已更换，旧的base64图像不再显示"));
+            co_return;
+        }
         if (decoded.image.isNull()) {
             writeImageConsoleLine(QStringLiteral("base64图像加载失败: ") + decoded.error);
             self->showFailed();
@@ -225,8 +229,12 @@ QCoro::Task<> ResizableImage::load(QString src, int generation)
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
-        if (!self || self->generation_ != generation)
+        if (!self)
             co_return;
+        if (!self->loads_.isLatest(ticket)) {
+            writeImageConsoleLine(QStringLiteral("图像地址已更换，旧图不再显示: ") + src);
+            co_return;
+        }
         if (!error.isEmpty()) {
             writeImageConsoleLine(QStringLiteral("网络图像加载错误: ") + error);
             self->showFailed();
@@ -238,8 +246,12 @@ QCoro::Task<> ResizableImage::load(QString src, int generation)
             co_return;
         }
         DecodedBlockImage decoded = co_await decodeBlockImageFile(images, path);
-        if (!self || self->generation_ != generation)
+        if (!self)
             co_return;
+        if (!self->loads_.isLatest(ticket)) {
+            writeImageConsoleLine(QStringLiteral("图像地址已更换，旧图不再显示: ") + src);
+            co_return;
+        }
         if (decoded.image.isNull()) {
             writeImageConsoleLine(QStringLiteral("网络图像显示失败: ") + decoded.error);
             self->showFailed();
@@ -256,8 +268,12 @@ QCoro::Task<> ResizableImage::load(QString src, int generation)
         co_return;
     }
     DecodedBlockImage decoded = co_await decodeBlockImageFile(images, src);
-    if (!self || self->generation_ != generation)
+    if (!self)
         co_return;
+    if (!self->loads_.isLatest(ticket)) {
+        writeImageConsoleLine(QStringLiteral("图像地址已更换，旧图不再显示: ") + src);
+        co_return;
+    }
     if (decoded.image.isNull()) {
         writeImageConsoleLine(QStringLiteral("本地图像加载失败: ") + decoded.error);
         self->showFailed();

@@ -6,6 +6,8 @@
 // a failure a 100-high box saying so. In an editable editor two handles on
 // its sides resize it; the new width goes to onWidthChanged when the drag
 // ends.
+#include "core/state/request_order.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -123,7 +125,7 @@ protected:
 
 private:
     void setPointerInside(bool inside);
-    QCoro::Task<> load(QString src, int generation);
+    QCoro::Task<> load(QString src, RequestOrder::Ticket ticket);
     void showImage(const QImage& image);
     void showFailed();
     void setView(ResizableImageView view);
@@ -145,7 +147,8 @@ private:
     // The picture at the size it was last drawn, in device pixels.
     QImage scaled_;
     qint64 scaledFrom_ = 0;
-    int generation_ = 0;
+    // The picture's loads: another address makes the one on its way old.
+    RequestOrder loads_;
     ImageResizeHandle* left_ = nullptr;
     ImageResizeHandle* right_ = nullptr;
     ImageLoadFailedBox* failed_ = nullptr;

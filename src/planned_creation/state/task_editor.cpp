@@ -618,7 +618,7 @@ QCoro::Task<> TaskEditor::restoreCreationChoices(VirtualHuman human)
     auto self = keepAlive();
     if (isClosed())
         co_return;
-    const std::uint64_t run = ++restoreRun_;
+    const RequestOrder::Ticket run = restores_.take();
     if (!state().draft.id.isEmpty()) {
         try {
             if (namesTaskEditorChoice(state().draft.domainId)) {

@@ -16,6 +16,7 @@
 
 #include "article_templates/state/template_list_wait.h"
 #include "core/state/cubit.h"
+#include "core/state/request_order.h"
 #include "creation_options/models/creation_config_field.h"
 #include "records/json.h"
 #include "records/maybe.h"
@@ -27,7 +28,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -152,7 +152,7 @@ private:
     // The first template state with a list and no load running, as system
     // then user templates; none when the editor closed first.
     QCoro::Task<Nullable<TemplateList>> waitForTemplateList();
-    bool isCurrentRestore(std::uint64_t run) const { return !isClosed() && run == restoreRun_; }
+    bool isCurrentRestore(RequestOrder::Ticket run) const { return !isClosed() && restores_.isLatest(run); }
 
     void updateDraft(const std::function<void(TaskDraft&)>& change);
     void setBusy(bool busy);
@@ -167,7 +167,7 @@ private:
     std::shared_ptr<KeyValueStore> store_;
     std::shared_ptr<AIArticleTemplateBloc> templates_;
     std::shared_ptr<ToastPresenter> toasts_;
-    std::uint64_t restoreRun_ = 0;
+    RequestOrder restores_;
     std::vector<std::shared_ptr<TemplateListWait>> templateWaits_;
 };
 

@@ -8,6 +8,7 @@
 #include "scheduled_tasks/views/task_execution_views.h"
 #include "scheduled_tasks/views/task_publish_step_view.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -26,6 +27,29 @@ QCoro::Task<> finishCreatedTask(std::shared_ptr<TaskRunnerController> controller
 QCoro::Task<> failCreatedTask(std::shared_ptr<TaskRunnerController> controller, QString errorText)
 {
     co_await controller->failTaskWithError(std::move(errorText));
+}
+
+// The creation's outcome when the hand-off went before it came (its area was
+// rebuilt): the runner still tells the server how the task ended. A task that
+// publishes needs the publish step shown here, so its run is left to the
+// runner's time-out.
+void reportWithoutHandoff(const std::shared_ptr<TaskRunnerController>& controller, const QString& taskId,
+                          const std::optional<Json>& result, const QString& errorText)
+{
+    if (controller->isDisposed())
+        return;
+    const std::optional<ScheduledTask> current = controller->runnerState().currentTask;
+    if (!current || current->id != taskId)
+        return;
+    if (!result) {
+        runDetached(failCreatedTask(controller, errorText));
+        return;
+    }
+    if (current->shouldPublish) {
+        qDebug().noquote() << QStringLiteral("执行区域已关闭，任务无法发布: ") + taskId;
+        return;
+    }
+    runDetached(finishCreatedTask(controller, *result));
 }
 
 // A widget showing nothing; the area stays empty.
@@ -119,14 +143,18 @@ void TaskHandoffView::rebuild()
         show(Shown::executing, task.id, {}, [this, task, controller] {
             QPointer<TaskHandoffView> self(this);
             TaskCreationCallbacks callbacks;
-            callbacks.created = [self](const QString& taskId, const Json& result,
-                                       const std::optional<QStringList>& images) {
+            callbacks.created = [self, controller](const QString& taskId, const Json& result,
+                                                   const std::optional<QStringList>& images) {
                 if (self)
                     self->onTaskContentCreated(taskId, result, images);
+                else
+                    reportWithoutHandoff(controller, taskId, result, QString());
             };
-            callbacks.failed = [self](const QString& taskId, const QString& errorText) {
+            callbacks.failed = [self, controller](const QString& taskId, const QString& errorText) {
                 if (self)
                     self->onCreationError(taskId, errorText);
+                else
+                    reportWithoutHandoff(controller, taskId, std::nullopt, errorText);
             };
             return new TaskExecutingView(controller, task, inputs_.creation, std::move(callbacks), this);
         });

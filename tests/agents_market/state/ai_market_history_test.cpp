@@ -2,6 +2,10 @@
 // deleting a record.
 #include "agents_market/state/ai_market_bloc_env.h"
 
+#include "support/reply_gate.h"
+
+#include <atomic>
+
 using namespace mofan;
 using namespace mofan::test;
 
@@ -41,6 +45,39 @@ TEST_F(AIMarketHistoryTest, PagesAskOlderThanTheLastRecordHeld)
     // A page of 9 was the last: nothing more is asked.
     add(AIMarketEventLoadMoreHistory{card});
     EXPECT_EQ(server_.requestCount(kAgentHistoryPath), 2u);
+    EXPECT_TRUE(everyLoadEnded());
+}
+
+TEST_F(AIMarketHistoryTest, APageAskedAgainWhileItsFirstAskWaitsIsAddedOnce)
+{
+    // The one loading flag is lowered by another card's history: the user who
+    // pages card-1, opens card-2 and comes back can ask for the same page again.
+    server_.replyJson("POST", kAgentHistoryPath, ok(callRecordPage(50, 10)));
+    add(AIMarketEventFetchHistory{card});
+    auto gate = std::make_shared<ReplyGate>();
+    auto held = std::make_shared<std::atomic<bool>>(true);
+    server_.handle("POST", kAgentHistoryPath, [gate, held](const RecordedRequest& r) {
+        const Json body = r.json();
+        if (body.value("card_id", "") == "card-2")
+            return Reply::json(Json{{"code", 0}, {"data", callRecordPage(80, 3, "card-2")}, {"msg", ""}});
+        if (held->exchange(false))
+            gate->wait();
+        return Reply::json(Json{{"code", 0}, {"data", callRecordPage(40, 10)}, {"msg", ""}});
+    });
+    bloc_->add(AIMarketEventLoadMoreHistory{card});
+    ASSERT_TRUE(server_.waitForRequestsTo(kAgentHistoryPath, 2));
+    bloc_->add(AIMarketEventFetchHistory{QStringLiteral("card-2")});
+    ASSERT_TRUE(pumpUntil([&] { return state().historyCache.contains(QStringLiteral("card-2")); }));
+    ASSERT_FALSE(state().isLoadingHistory);
+    bloc_->add(AIMarketEventLoadMoreHistory{card});
+    ASSERT_TRUE(pumpUntil([&] { return historyIds(card).size() == 20; }));
+    gate->open();
+    settle();
+
+    EXPECT_EQ(server_.requestCount(kAgentHistoryPath), 4u);
+    EXPECT_EQ(historyIds(card).size(), 20) << historyIds(card).join(u',').toStdString();
+    EXPECT_EQ(historyIds(card).last(), QStringLiteral("31"));
+    EXPECT_EQ(state().historyPage.value(card), 31);
     EXPECT_TRUE(everyLoadEnded());
 }
 

@@ -3,6 +3,7 @@
 #include "agents_market/state/ai_market_bloc_env.h"
 
 #include "support/console_capture.h"
+#include "support/reply_gate.h"
 
 #include <chrono>
 #include <future>
@@ -148,6 +149,45 @@ TEST_F(AIMarketPendingTaskTest, ARoundStillWaitingAtTheNextTickIsNotRunTwice)
     settle();
     EXPECT_EQ(server_.requestCount(kAgentTaskRecordPath), 1u);
     EXPECT_EQ(conversationIds(card), QStringList{"90"});
+}
+
+TEST_F(AIMarketPendingTaskTest, ARoundOfATaskTheCardNoLongerWaitsForChangesNothing)
+{
+    // The user leaves a generating card (t1 polled), comes back and runs it
+    // again, which ends t1's poll, and leaves again while t2 generates; t1's
+    // round was still on its way all the while.
+    struct Case {
+        const char* name;
+        bool addsT2;
+    };
+    for (const Case c : {Case{"polled again for t2", true}, Case{"poll removed", false}}) {
+        SCOPED_TRACE(c.name);
+        auto gate = std::make_shared<ReplyGate>();
+        // t1's answer, held back: done, with its record.
+        server_.handle("POST", kAgentTaskRecordPath, [gate](const RecordedRequest& r) {
+            if (r.json().value("task_id", "") != "t1")
+                return Reply::json(Json{{"code", 1}, {"data", nullptr}, {"msg", "进行中"}});
+            gate->wait();
+            return Reply::json(Json{{"code", 0}, {"data", callRecordJson("t1-record")}, {"msg", ""}});
+        });
+        server_.clearRequests();
+        startGenerating(card);
+        add(AIMarketEventAddPendingTask{card, QStringLiteral("t1")});
+        clock_->advance(5000);
+        ASSERT_TRUE(server_.waitForRequestsTo(kAgentTaskRecordPath, 1));
+        bloc_->add(AIMarketEventRemovePendingTask{card});
+        if (c.addsT2)
+            bloc_->add(AIMarketEventAddPendingTask{card, QStringLiteral("t2")});
+        gate->open();
+        settle();
+
+        EXPECT_TRUE(conversationIds(card).isEmpty());
+        EXPECT_TRUE(state().isConversationLoading.value(card, false)) << "the card still generates";
+        EXPECT_EQ(state().pendingTasks.value(card), c.addsT2 ? QStringLiteral("t2") : QString());
+        EXPECT_EQ(state().isTaskPolling.value(card, false), c.addsT2);
+        EXPECT_EQ(bloc_->isPollingTimerActive(card), c.addsT2);
+        add(AIMarketEventRemovePendingTask{card});
+    }
 }
 
 TEST_F(AIMarketPendingTaskTest, RemovingOrClosingStopsThePolls)

@@ -381,30 +381,64 @@ TEST_F(AgentRunTest, AStopThatFailsEndsTheLoadingAndARefusedOneChangesNothing)
     EXPECT_EQ(points_->refreshes, refreshesBefore);
 }
 
-TEST_F(AgentRunTest, APageClosedMidStreamReadsNoFurther)
+TEST_F(AgentRunTest, APageClosedMidStreamReadsItsReplyToTheEndShowingNothing)
 {
-    auto reply = server_.openStream("POST", kAgentRunPathText);
-    open(card("completion"));
-    runAndWaitForRequest({{"topic", "春天"}});
-    reply->push(block(message("a", "t1")));
-    settle([&] { return taskId() == "t1"; });
-    const int refreshesBefore = points_->refreshes;
+    // The user leaves the card while it generates: the server's run goes on to
+    // its record (the card page's background poll brings it), unless the user
+    // signed out.
+    struct Case {
+        const char* name;
+        QString cardId;
+        bool signsOut;
+    };
+    const std::vector<Case> cases = {{"still signed in", QStringLiteral("card-1"), false},
+                                     {"signed out meanwhile", QStringLiteral("card-2"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn();
+        auto reply = server_.openStream("POST", kAgentRunPathText);
+        open(card("completion", c.cardId));
+        runAndWaitForRequest({{"topic", "春天"}});
+        reply->push(block(message("a", "t1")));
+        settle([&] { return market().conversationTaskIds.value(c.cardId) == "t1"; });
+        const int refreshesBefore = points_->refreshes;
 
-    delete page_;
-    reply->push(block(message("b", "t2")) + block(Json{{"event", "message_end"}}));
-    // The request was dropped: writing to it fails from the next block on.
-    ASSERT_TRUE(pumpUntil([&] {
-        reply->push(block(Json{{"event", "ping"}}));
-        return reply->writeFailed();
-    }));
-    processPendingEvents();
-    clock_->advance(2000);
-    processPendingEvents();
-    // The card page hands the running task to the background poll from here.
-    EXPECT_TRUE(loading());
-    EXPECT_EQ(taskId(), "t1");
-    EXPECT_FALSE(market().isConversationCompleted.contains(QStringLiteral("card-1")));
-    EXPECT_EQ(points_->refreshes, refreshesBefore);
+        ConsoleCapture console;
+        delete page_;
+        if (c.signsOut)
+            signOut();
+        reply->push(block(message("b", "t2")));
+        if (c.signsOut) {
+            // The request was dropped: writing to it fails from a next block on.
+            ASSERT_TRUE(pumpUntil([&] {
+                reply->push(block(Json{{"event", "ping"}}));
+                return reply->writeFailed();
+            }));
+        } else {
+            reply->push(block(Json{{"event", "message_end"}}) + "CallRecord: " + callRecordJson("r1").dump() + "\n\n");
+            reply->close();
+        }
+        const QString ended = c.signsOut ? QStringLiteral("登录已变化，不再读取已离开页面的生成: ")
+                                         : QStringLiteral("已离开页面的生成已读完: ");
+        ASSERT_TRUE(pumpUntil([&] { return console.texts().contains(ended + c.cardId); }))
+            << console.texts().join(u'|').toStdString();
+        // The page's state, which its run held, is gone with the run.
+        ASSERT_TRUE(pumpUntil([&] { return bloc_.use_count() == 1; }));
+        processPendingEvents();
+        clock_->advance(2000);
+        processPendingEvents();
+        // Nothing reached the card's state: the card page hands the running task to the background poll.
+        EXPECT_TRUE(market().isConversationLoading.value(c.cardId, false));
+        EXPECT_EQ(market().conversationTaskIds.value(c.cardId), "t1");
+        EXPECT_FALSE(market().isConversationCompleted.contains(c.cardId));
+        EXPECT_FALSE(market().currentConversation.contains(c.cardId));
+        EXPECT_EQ(points_->refreshes, refreshesBefore);
+        if (!c.signsOut) {
+            EXPECT_EQ(reply->sentCount(), 3u);
+            EXPECT_FALSE(reply->writeFailed());
+        }
+        server_.forget("POST", kAgentRunPathText);
+    }
 }
 
 } // namespace

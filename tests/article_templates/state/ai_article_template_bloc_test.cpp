@@ -6,6 +6,7 @@
 #include "article_templates/templates_test_env.h"
 
 #include "records/value.h"
+#include "support/reply_gate.h"
 
 #include <future>
 #include <optional>
@@ -252,6 +253,73 @@ TEST_F(AIArticleTemplateBlocTest, ALoadSentDuringASaveIsIgnoredWhileTheSavePutsI
     EXPECT_EQ(server_.requestCount(kUserTemplatesPath), 0u) << "the load was dropped";
     EXPECT_EQ(userIds(), (QStringList{"u1", "u2", "srv-9"}));
     EXPECT_FALSE(state().isLoadingUser);
+}
+
+TEST_F(AIArticleTemplateBlocTest, ASystemListAnsweredAfterItWasClearedOrAskedAgainShowsNothing)
+{
+    // The user chooses sub-domain s1, goes back to the domain alone (the picker
+    // clears the system list), and perhaps on to sub-domain s2, while s1's list
+    // is on its way.
+    struct Case {
+        const char* name;
+        bool thenLoadsS2;
+        QStringList shown;
+    };
+    const std::vector<Case> cases = {
+        {"cleared", false, {}},
+        {"cleared, then another sub-domain", true, {"b1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gate = std::make_shared<ReplyGate>();
+        server_.handle("GET", kSystemTemplatesPath, [gate](const RecordedRequest& r) {
+            if (r.param("sub_domain_id") == "s1") {
+                gate->wait();
+                return Reply::json(ok(templatePage(templateList("a", 1, 2), 2)));
+            }
+            return Reply::json(ok(templatePage(templateList("b", 1, 1), 1)));
+        });
+        const std::size_t asked = server_.requestCount(kSystemTemplatesPath);
+        bloc_->add(AIArticleTemplateEventLoadSystemTemplates{QStringLiteral("d1"), QStringLiteral("s1"), {}});
+        ASSERT_TRUE(server_.waitForRequestsTo(kSystemTemplatesPath, asked + 1));
+        bloc_->add(AIArticleTemplateEventClearSystemTemplates{});
+        if (c.thenLoadsS2) {
+            bloc_->add(AIArticleTemplateEventLoadSystemTemplates{QStringLiteral("d1"), QStringLiteral("s2"), {}});
+            ASSERT_TRUE(pumpUntil([&] { return !state().systemTemplates.isEmpty(); }));
+        }
+        gate->open();
+        settle();
+        EXPECT_EQ(idsOf(state().systemTemplates), c.shown);
+        EXPECT_FALSE(state().isLoadingSystem);
+        add(AIArticleTemplateEventClearSystemTemplates{});
+    }
+}
+
+TEST_F(AIArticleTemplateBlocTest, AUserPageAnsweredAfterALaterLoadWasSentChangesNothing)
+{
+    // A save ending lowers the loading flag while domain d1's list loads, so the
+    // refresh for domain d2 the user then asks for goes out beside it.
+    auto gate = std::make_shared<ReplyGate>();
+    server_.handle("GET", kUserTemplatesPath, [gate](const RecordedRequest& r) {
+        if (r.param("domain_id") == "d1") {
+            gate->wait();
+            return Reply::json(ok(templatePage(templateList("a", 1, 2), 2)));
+        }
+        return Reply::json(ok(templatePage(templateList("b", 1, 1), 1)));
+    });
+    server_.replyJson("POST", kCreateTemplatePath, ok(templateJson("srv-9", "新模版")));
+    bloc_->add(loadUser());
+    ASSERT_TRUE(server_.waitForRequestsTo(kUserTemplatesPath, 1));
+    bloc_->add(AIArticleTemplateEventSaveTemplate{blocTemplate("new")});
+    ASSERT_TRUE(pumpUntil([&] { return !state().isLoadingUser; }));
+    bloc_->add(AIArticleTemplateEventLoadUserTemplates{QStringLiteral("d2"), {}, {}, {}, true});
+    ASSERT_TRUE(pumpUntil([&] { return userIds() == QStringList{"b1"} && !state().isLoadingUser; }));
+    gate->open();
+    settle();
+    EXPECT_EQ(userIds(), QStringList{"b1"});
+    EXPECT_EQ(state().selectedDomainId, Nullable<QString>(QStringLiteral("d2")));
+    EXPECT_FALSE(state().hasMore);
+    EXPECT_EQ(state().currentPage, 2);
 }
 
 TEST_F(AIArticleTemplateBlocTest, SavingANewTemplateAppendsTheServersCopyAndAnotherReplacesItInPlace)

@@ -8,6 +8,7 @@
 #include "kit/popover/anchored_popover.h"
 #include "platform/clipboard/editor_clipboard.h"
 #include "support/console_capture.h"
+#include "support/reply_gate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -389,6 +390,35 @@ TEST_F(ImageBlockComponentTest, AnotherAddressIsLoadedWhenTheNodeChanges)
     EXPECT_EQ(picture({0}), shown) << "the same view loads the new address";
     ASSERT_TRUE(state->undo());
     ASSERT_TRUE(test::pumpUntil([&] { return picture({0})->image().size() == QSize(40, 30); }));
+}
+
+TEST_F(ImageBlockComponentTest, APictureArrivingAfterItsAddressChangedIsNotShown)
+{
+    // The user undoes a slow picture's insert of another address, or the node is
+    // given another while its first picture downloads.
+    auto gate = std::make_shared<test::ReplyGate>();
+    const QByteArray slow = test::pngOf(Qt::red, {40, 30});
+    server.handle("GET", "/u1/first.png", [gate, slow](const test::RecordedRequest&) {
+        gate->wait();
+        return test::Reply::text(slow.toStdString(), 200, "image/png");
+    });
+    server.reply("GET", "/u1/second.png",
+                 test::Reply::text(test::pngOf(Qt::green, {20, 30}).toStdString(), 200, "image/png"));
+    openImagePage(imageWithUrl("https://cdn.example/u1/first.png", R"(,"width":200)"));
+    ASSERT_TRUE(server.waitForRequestsTo("/u1/first.png", 1));
+    Transaction change;
+    change.updateAttributesAtPath({0}, Json{{"url", "https://cdn.example/u1/second.png"}});
+    state->apply(std::move(change));
+    ASSERT_TRUE(test::pumpUntil([&] { return picture({0})->image().size() == QSize(20, 30); }));
+    test::ConsoleCapture console;
+    gate->open();
+    // The first download ends (the cache keeps it for later) and shows nothing.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return console.texts().contains(
+            QStringLiteral("图像地址已更换，旧图不再显示: https://cdn.example/u1/first.png"));
+    }));
+    EXPECT_EQ(picture({0})->image().size(), QSize(20, 30));
+    EXPECT_EQ(picture({0})->view(), ResizableImageView::image);
 }
 
 TEST_F(ImageBlockComponentTest, TheSelectionBoxIsThePicture)

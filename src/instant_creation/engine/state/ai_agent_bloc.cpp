@@ -39,6 +39,9 @@ AIAgentBloc::AIAgentBloc() : Bloc(AIAgentState{})
     on<AIAgentEventLoadRagCreations>([this](const AIAgentEventLoadRagCreations&) { return fetchRagCreationHistory(); });
     on<AIAgentEventOpenRagCreation>([this](const AIAgentEventOpenRagCreation& e) { return fetchRagCreationDetail(e.id); });
     on<AIAgentEventClearOpenRagCreation>([this](const AIAgentEventClearOpenRagCreation&) {
+        // A creation still loading would open itself after the user cleared.
+        openOrder_.supersede();
+        refreshOrder_.supersede();
         emitChanged([](AIAgentState& s) { s.openRagCreation.reset(); });
     });
     on<AIAgentEventFetchAndUpdateOpenRagCreation>(
@@ -97,8 +100,14 @@ QCoro::Task<> AIAgentBloc::fetchRagCreationHistory()
 QCoro::Task<> AIAgentBloc::fetchRagCreationDetail(QString id)
 {
     auto self = keepAlive();
-    if (state().openRagCreation && state().openRagCreation->id == id)
+    if (state().openRagCreation && state().openRagCreation->id == id) {
+        // Back on the creation shown: one asked for meanwhile must not replace it.
+        openOrder_.supersede();
         co_return;
+    }
+    // Another creation: a refresh of the one shown so far must not come back.
+    refreshOrder_.supersede();
+    const RequestOrder::Ticket ticket = openOrder_.take();
     std::optional<TDWIMAiRagCreation> creation;
     bool failed = false;
     QString failure;
@@ -114,14 +123,18 @@ QCoro::Task<> AIAgentBloc::fetchRagCreationDetail(QString id)
         logError(QStringLiteral("Failed to fetch RagCreation detail: ") + failure);
         co_return;
     }
-    if (!creation || isClosed())
+    if (!creation || isClosed() || !openOrder_.isLatest(ticket))
         co_return;
+    // A refresh asked while this loaded is about the creation shown before.
+    refreshOrder_.supersede();
     emitChanged([&creation](AIAgentState& s) { s.openRagCreation = *creation; });
 }
 
 QCoro::Task<> AIAgentBloc::refreshOpenRagCreation(QString id)
 {
     auto self = keepAlive();
+    const RequestOrder::Ticket shownTicket = refreshOrder_.take();
+    const RequestOrder::Ticket entryTicket = entryOrders_[id].take();
     std::optional<TDWIMAiRagCreation> creation;
     QString refusal;
     bool failed = false;
@@ -146,7 +159,11 @@ QCoro::Task<> AIAgentBloc::refreshOpenRagCreation(QString id)
     }
     if (isClosed())
         co_return;
-    emitChanged([&creation](AIAgentState& s) { s.openRagCreation = *creation; });
+    // Not over a creation opened or cleared since, nor over a later refresh.
+    if (refreshOrder_.isLatest(shownTicket))
+        emitChanged([&creation](AIAgentState& s) { s.openRagCreation = *creation; });
+    if (!entryOrders_[id].isLatest(entryTicket))
+        co_return;
     emitChanged([&creation, &id](AIAgentState& s) {
         for (TDWIMAiRagCreation& entry : s.ragCreations)
             if (entry.id == id)

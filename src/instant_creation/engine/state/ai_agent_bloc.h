@@ -6,12 +6,17 @@
 // (no signed-in user, no answer, an id that is no decimal number, a creation
 // that does not read) is logged and changes nothing. A history load sent
 // while another waits for its answer is dropped, since both would append the
-// same page.
+// same page. Of creations opened one after another only the last one asked
+// for is shown, and clearing drops every answer still on its way; a refresh
+// shows its creation only while no other was opened or cleared since.
 #include "instant_creation/engine/services/rag_creation_history_api.h"
 #include "instant_creation/engine/state/ai_agent_event.h"
 #include "instant_creation/engine/state/ai_agent_state.h"
 
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
+
+#include <QHash>
 
 #include <functional>
 
@@ -32,6 +37,13 @@ private:
 
     RagCreationHistoryApi api_;
     bool historyLoading_ = false;
+    // The detail loads that open a creation.
+    RequestOrder openOrder_;
+    // The refreshes that may show their creation; opening or clearing one
+    // makes them old.
+    RequestOrder refreshOrder_;
+    // The refreshes of each creation's entries in the list, by its id.
+    QHash<QString, RequestOrder> entryOrders_;
 };
 
 } // namespace mofan

@@ -39,10 +39,14 @@ QCoro::Task<> CreationPageState::requestPixabay(bool videos)
     auto self = keepAlive();
     const Nullable<TDWIMAiRagCreation> open =
         services_.agentBloc ? services_.agentBloc->state().openRagCreation : Nullable<TDWIMAiRagCreation>();
+    RequestOrder& order = videos ? pixabayVideosOrder_ : pixabayImagesOrder_;
+    const RequestOrder::Ticket ticket = order.take();
     const std::optional<Result<ApiResult>> reply =
         co_await postForOpenCreation(open, videos ? kPixabayVideosPath : kPixabayImagesPath,
                                      QStringLiteral("[CreationPageState] Pixabay 请求失败: "));
-    if (!reply)
+    // An answer about a creation no longer shown, or older than a search of
+    // its kind asked since.
+    if (!reply || !order.isLatest(ticket))
         co_return;
     const Nullable<Json> data = reply->isRight() ? reply->value().data : Nullable<Json>();
     const bool emptyText = data && data->is_string() && data->get_ref<const std::string&>().empty();

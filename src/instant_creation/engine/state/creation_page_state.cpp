@@ -83,6 +83,8 @@ struct CreationPageState::Run {
     bool superseded = false;
     // The run's closing blocks came: its call record or its stored creation.
     bool stored = false;
+    // The sign-in the run was started under.
+    RunSignIn signIn;
 };
 
 CreationPageState::CreationPageState(CreationPageServices services, CreationPageInputs inputs)
@@ -132,6 +134,13 @@ bool CreationPageState::change(const std::function<void()>& apply)
     return true;
 }
 
+void CreationPageState::keep(const std::function<void()>& apply)
+{
+    apply();
+    if (!isClosed())
+        notifyListeners();
+}
+
 void CreationPageState::notifyListeners()
 {
     changes_.emit(std::monostate{});
@@ -145,6 +154,14 @@ void CreationPageState::onClosed()
     // A run still streaming reads on without changing anything.
     if (std::shared_ptr<WebView> view = std::exchange(detectorWebView_, nullptr); view && view->isInitialized())
         runDetached(view->dispose());
+}
+
+void CreationPageState::supersedeResultRequests()
+{
+    chartsOrder_.supersede();
+    scoreChartsOrder_.supersede();
+    pixabayImagesOrder_.supersede();
+    pixabayVideosOrder_.supersede();
 }
 
 void CreationPageState::refreshPoints()
@@ -208,6 +225,7 @@ QCoro::Task<> CreationPageState::startCreation(CreationRequest request)
     }
     const auto run = std::make_shared<Run>();
     run_ = run;
+    supersedeResultRequests();
     request.topic = request.topic.trimmed();
     const bool pro = request.creationMode == u"pro";
     beginCreationView(request.topic);
@@ -222,6 +240,7 @@ QCoro::Task<> CreationPageState::startCreation(CreationRequest request)
     bool failed = false;
     QString failure;
     try {
+        run->signIn = co_await RunSignIn::current();
         const TokenApiClient client = co_await createSignedInTokenClient();
         QCoro::AsyncGenerator<QString> blocks = postCreationRequest(client, request, std::move(options));
         auto it = co_await blocks.begin();
@@ -235,9 +254,10 @@ QCoro::Task<> CreationPageState::startCreation(CreationRequest request)
         }
         // A stream that ends before its closing blocks (the connection went, an
         // error status, a time-out) is an interrupted run, not a finished one.
-        if (!run->superseded && !run->stored && errorText_.isEmpty() && !isClosed())
+        if (!run->superseded && !run->stored && errorText_.isEmpty())
             interruptCreation();
-        if (isAutomaticMode() && !run->superseded && !isClosed())
+        // Also once the page closed: the runner is told how its task ended.
+        if (isAutomaticMode() && !run->superseded)
             co_await completeAutomatically();
     } catch (const std::exception& e) {
         failed = true;
@@ -247,8 +267,8 @@ QCoro::Task<> CreationPageState::startCreation(CreationRequest request)
     std::exception_ptr callbackError;
     if (failed && !run->superseded) {
         logError(QStringLiteral("[CreationPageState] 创作失败: ") + failure);
-        // The runner hears of a failure only while it still shows the page.
-        if (inputs_.onError && !isClosed()) {
+        // The runner hears of a failure also after its page closed.
+        if (inputs_.onError) {
             try {
                 inputs_.onError(errorText_);
             } catch (...) {
@@ -272,8 +292,9 @@ void CreationPageState::interruptCreation()
 {
     if (textChunkStream_)
         textChunkStream_->close();
-    presentErrorToast(kInterruptedText);
-    change([&] { errorText_ = kInterruptedText; });
+    if (!isClosed())
+        presentErrorToast(kInterruptedText);
+    keep([&] { errorText_ = kInterruptedText; });
     throw std::runtime_error("the stream ended before the run's call record");
 }
 
@@ -322,8 +343,6 @@ QCoro::Task<> CreationPageState::completeAutomatically()
     // An empty article is no success: the runner hears of it as a failure.
     if (content.trimmed().isEmpty())
         throw std::runtime_error("the run's article is empty");
-    if (isClosed())
-        co_return;
     Json result = Json::object();
     result["status"] = "success";
     result["content"] = jsonText(content);
@@ -366,14 +385,13 @@ void CreationPageState::handleCreationLine(const QString& block)
 {
     const QString line = block.trimmed();
     if (line.startsWith(u"Err:")) {
-        if (isClosed())
-            throw CreationPageClosedError("an error block came after the page closed");
         const QString message = line.mid(4);
-        presentErrorToast(message);
-        change([&] { errorText_ = message; });
+        if (!isClosed())
+            presentErrorToast(message);
+        // Kept once closed too: an automatic run fails with it.
+        keep([&] { errorText_ = message; });
     } else if (line.startsWith(u"Contexts:")) {
-        if (isClosed())
-            throw CreationPageClosedError("a sources block came after the page closed");
+        // Kept once closed too: the crawl the server asks for reads them.
         applySearchContexts(line.mid(9));
     } else if (line.startsWith(u"RequestID:")) {
         handleRequestIdLine(line, line.mid(10));
@@ -396,7 +414,7 @@ void CreationPageState::applySearchContexts(const QString& payload)
     QList<ImageReference> pictures;
     for (const SearchContext& context : contexts)
         pictures.append(imageReferencesOfSearchContext(context));
-    change([&] {
+    keep([&] {
         searchContexts_ = contexts;
         referenceImages_ = pictures;
     });
@@ -418,14 +436,15 @@ void CreationPageState::handleRequestIdLine(const QString& line, const QString& 
 
 void CreationPageState::handleTextChunkLine(const QString& payload)
 {
-    if (isClosed())
+    // Once closed only an automatic run needs the text, for its article.
+    if (isClosed() && !isAutomaticMode())
         return;
     const ParsedWorkflowEvent parsed = parseWorkflowEventText(payload);
     const WorkflowEvent* event = std::get_if<WorkflowEvent>(&parsed);
     if (!event)
         return;
     if (const auto* chunk = std::get_if<TextChunkEvent>(event)) {
-        change([&] { textChunks_.append(*chunk); });
+        keep([&] { textChunks_.append(*chunk); });
         // A listener may have closed the page or started another run.
         if (textChunkStream_)
             textChunkStream_->add(*chunk);
@@ -445,13 +464,19 @@ void CreationPageState::handleImageDataLine(const QString& payload)
 
 void CreationPageState::handleRagCreationLine(const QString& payload)
 {
-    if (isClosed())
+    if (isClosed() && !isAutomaticMode())
         return;
     std::optional<TDWIMAiRagCreation> creation;
     try {
         creation = ragCreationFromJson(parseCreationPayload(payload));
     } catch (const std::exception& e) {
         logError(QStringLiteral("[CreationPageState] 解析创作记录失败: ") + creationPageErrorText(e));
+        return;
+    }
+    // The history is the page's: once it closed, an automatic run completes
+    // from the creation as the stream brought it.
+    if (isClosed()) {
+        record_ = *creation;
         return;
     }
     if (!services_.agentBloc)
@@ -464,7 +489,7 @@ void CreationPageState::handleRagCreationLine(const QString& payload)
 void CreationPageState::handleCallRecordLine(const QString& payload)
 {
     const TDWIMAiCardCallRecord record = callRecordFromJson(parseCreationPayload(payload));
-    change([&] { callRecord_ = record; });
+    keep([&] { callRecord_ = record; });
 }
 
 // ---- the page crawl ----
@@ -472,8 +497,12 @@ void CreationPageState::handleCallRecordLine(const QString& payload)
 QCoro::Task<> CreationPageState::crawlSearchContexts(int count, QString requestId)
 {
     auto self = keepAlive();
-    if (isClosed())
-        co_return;
+    // The server's run waits for these pages, also once the page closed.
+    RunSignIn signIn;
+    if (run_)
+        signIn = run_->signIn;
+    else
+        signIn = co_await RunSignIn::current();
     for (int waits = 0; searchContexts_.isEmpty() && waits < kSourcesMaxWaits; ++waits)
         co_await services_.clock->delay(kSourcesWaitMs);
     if (searchContexts_.isEmpty()) {
@@ -495,6 +524,11 @@ QCoro::Task<> CreationPageState::crawlSearchContexts(int count, QString requestI
                 texts[std::to_string(sources.at(i).index)] = jsonText(*text);
         }
         const Json body = crawlResultsBody(requestId, texts);
+        const bool signedIn = co_await signIn.holds();
+        if (!signedIn) {
+            logError(QStringLiteral("登录已变化，不再发送爬虫结果"));
+            co_return;
+        }
         const Result<ApiResult> sent = co_await client.postJson(kCrawlResultsPath, body);
         (void)sent; // the reply is not examined
     } catch (const std::exception& e) {
@@ -509,6 +543,10 @@ void CreationPageState::applyOpenCreation(const Nullable<TDWIMAiRagCreation>& op
     // Compared with the open creation as last loaded, not with record: the
     // shown record counts its charts one higher, and every other change of
     // the history (a page of it loading) would load it again and again.
+    const bool otherCreation = open ? !(followedOpenCreation_ && followedOpenCreation_->id == open->id)
+                                    : followedOpenCreation_.hasValue();
+    if (otherCreation)
+        supersedeResultRequests();
     if (open && !(followedOpenCreation_ && *followedOpenCreation_ == *open)) {
         const TDWIMAiRagCreation shown = *open;
         followedOpenCreation_ = shown;
@@ -622,13 +660,23 @@ QCoro::Task<> CreationPageState::requestCharts(bool score)
     auto self = keepAlive();
     const Nullable<TDWIMAiRagCreation> open =
         services_.agentBloc ? services_.agentBloc->state().openRagCreation : Nullable<TDWIMAiRagCreation>();
+    RequestOrder& order = score ? scoreChartsOrder_ : chartsOrder_;
+    const RequestOrder::Ticket ticket = order.take();
     const std::optional<Result<ApiResult>> reply = co_await postForOpenCreation(
         open, score ? kScoreChartsPath : kChartsPath, QStringLiteral("[CreationPageState] 图表请求失败: "));
     if (!reply)
         co_return;
     const bool accepted = reply->isRight() && reply->value().success;
+    const bool made = accepted && !chartDataEmpty(reply->value().data);
+    // Another creation shown since, or a newer request of this kind: nothing
+    // shows, but charts made cost points all the same.
+    if (!order.isLatest(ticket)) {
+        if (made && !isClosed())
+            refreshPoints();
+        co_return;
+    }
     const QString message = reply->isRight() ? reply->value().msg : reply->failure().msg;
-    if (!accepted || chartDataEmpty(reply->value().data)) {
+    if (!made) {
         presentErrorToast(message.isEmpty() ? kChartsFailedText : message);
         co_return;
     }

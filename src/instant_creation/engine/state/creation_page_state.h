@@ -13,6 +13,13 @@
 // listeners once, and only while the page is shown (not closed). Blocks of a
 // run are handled one after another; the page crawl, the chart and score
 // requests and the history holder's loads run beside the stream.
+//
+// A run the user started goes on to its end when the page closes: its reply
+// is read to the last block (the server writes the stored creation and its
+// call record as the run ends), the crawl the server asked for is still
+// posted, and an automatic run still hands its article or its failure to the
+// runner; only what the page would show is skipped. Nothing is posted once
+// the run's sign-in no longer holds.
 #include "instant_creation/engine/models/image_reference.h"
 #include "instant_creation/engine/models/pixabay_video.h"
 #include "instant_creation/engine/models/search_context.h"
@@ -24,7 +31,9 @@
 
 #include "core/api/stream/tdwim_ai_card_call_record.h"
 #include "core/api/stream/workflow_event.h"
+#include "core/state/request_order.h"
 #include "core/state/state_holder.h"
+#include "core/user/run_sign_in.h"
 #include "records/broadcast.h"
 #include "records/enum.h"
 #include "records/live_event_stream.h"
@@ -40,7 +49,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <variant>
 
 namespace mofan {
@@ -82,12 +90,6 @@ struct CreationPageInputs {
     QString initialTopic;
     CreationCreatedCallback onCreated;
     CreationErrorCallback onError;
-};
-
-// A block that ends the run because the page was closed before it came.
-class CreationPageClosedError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 class CreationPageState : public StateHolder {
@@ -168,14 +170,18 @@ public:
     // The dispatcher of one block of the reply, by its prefix: "Err:",
     // "Contexts:", "RequestID:", "data:", "ImageData:", "RagCreation:",
     // "CallRecord:"; a block with none is ignored. Throws where the block
-    // ends the run: a payload that does not read, or an "Err:" or
-    // "Contexts:" block after the page was closed.
+    // ends the run: a payload that does not read. Once the page closed,
+    // blocks keep what the run still needs (the sources for the crawl, the
+    // text, the call record and the stored creation of an automatic run, an
+    // error's text) without showing anything.
     void handleCreationLine(const QString& block);
 
     // The side panel's Pixabay searches for the open creation: a refused
     // reply or empty data leaves everything as it was (the search can be
     // tried again); a reply taken raises the creation's count, and sets the
-    // list when it reads.
+    // list when it reads. Like the charts, an answer that comes after
+    // another creation was shown (or a newer search of its kind was asked)
+    // shows nothing.
     QCoro::Task<> fetchPixabayImages();
     QCoro::Task<> fetchPixabayVideos();
     // Quotes an image into the shown creation; true once the server took it
@@ -190,6 +196,8 @@ public:
 
     // Reads up to `count` of the run's sources through the page reader and
     // posts their texts back for the request; waits up to 3 s for sources.
+    // Also after the page closed, but not once the run's sign-in no longer
+    // holds.
     QCoro::Task<> crawlSearchContexts(int count, QString requestId);
 
 protected:
@@ -203,6 +211,9 @@ private:
 
     // Applies the change and tells the listeners, only while shown.
     bool change(const std::function<void()>& apply);
+    // Applies a change the run needs also once the page closed; tells the
+    // listeners only while shown.
+    void keep(const std::function<void()>& apply);
     void notifyListeners();
     void applyOpenCreation(const Nullable<TDWIMAiRagCreation>& open);
     void applySearchContexts(const QString& payload);
@@ -217,6 +228,9 @@ private:
     QCoro::Task<> requestPixabay(bool videos);
     void reloadShownCreation();
     void refreshPoints();
+    // Another creation is shown: answers still on their way are about the
+    // one before.
+    void supersedeResultRequests();
 
     CreationPageServices services_;
     CreationPageInputs inputs_;
@@ -227,6 +241,11 @@ private:
     Nullable<TDWIMAiRagCreation> followedOpenCreation_;
     std::shared_ptr<Run> run_;
     std::shared_ptr<WebView> detectorWebView_;
+    // The result side's requests, one order each.
+    RequestOrder chartsOrder_;
+    RequestOrder scoreChartsOrder_;
+    RequestOrder pixabayImagesOrder_;
+    RequestOrder pixabayVideosOrder_;
 
     bool hasStarted_ = false;
     bool proPending_ = false;

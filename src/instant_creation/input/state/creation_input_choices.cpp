@@ -104,9 +104,9 @@ void CreationInputChoices::endTemplateWait()
         wait->cancel();
 }
 
-bool CreationInputChoices::isCurrentSelection(std::uint64_t selection) const
+bool CreationInputChoices::isCurrentSelection(RequestOrder::Ticket selection) const
 {
-    return !isClosed() && selection == selection_;
+    return !isClosed() && selections_.isLatest(selection);
 }
 
 QCoro::Task<> CreationInputChoices::initVirtualHumans(QList<VirtualHuman> virtualHumans, QString presetVirtualHumanId)
@@ -143,7 +143,7 @@ QCoro::Task<> CreationInputChoices::selectCreationVirtualHuman(VirtualHuman virt
     logDebug(plannedTaskLogPrefix(id) + QStringLiteral("选择虚拟人: ") + virtualHuman.name);
     endTemplateWait();
     endPlannedTemplateWait();
-    ++selection_;
+    selection_ = selections_.take();
     changeState([&](CreationInputChoicesState& next) {
         next.selectedVirtualHuman = virtualHuman;
         next.selectedDomain = {};
@@ -167,7 +167,7 @@ QCoro::Task<> CreationInputChoices::selectCreationVirtualHuman(VirtualHuman virt
 QCoro::Task<> CreationInputChoices::restoreRememberedChoices(VirtualHuman virtualHuman)
 {
     auto self = keepAlive();
-    const std::uint64_t selection = selection_;
+    const RequestOrder::Ticket selection = selection_;
     const QString id = virtualHuman.id;
 
     const QString domainKey = lastDomainKey(id);

@@ -23,6 +23,7 @@
 #include "virtual_humans/models/virtual_human.h"
 
 #include "core/state/cubit.h"
+#include "core/state/request_order.h"
 #include "records/maybe.h"
 #include "records/record.h"
 #include "records/ref.h"
@@ -32,7 +33,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -150,7 +150,7 @@ protected:
 
 private:
     // Whether no other virtual human was selected since that selection.
-    bool isCurrentSelection(std::uint64_t selection) const;
+    bool isCurrentSelection(RequestOrder::Ticket selection) const;
     void endTemplateWait();
     // The virtual human's id when a choice may be made now; ends a template
     // wait a restore left.
@@ -167,7 +167,10 @@ private:
     std::shared_ptr<CreationInputSettings> settings_;
     OnSubmit onSubmit_;
     std::shared_ptr<TemplateListWait> templateWait_;
-    std::uint64_t selection_ = 0;
+    // The virtual human's selections; selection_ is the latest one's ticket,
+    // which the steps of that selection check before they apply anything.
+    RequestOrder selections_;
+    RequestOrder::Ticket selection_ = selections_.take();
     bool hasSubmitted_ = false;
 
     QCoro::Task<> initPlannedTaskVirtualHuman(QList<VirtualHuman> virtualHumans, QString presetVirtualHumanId);

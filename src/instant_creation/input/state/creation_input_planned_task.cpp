@@ -110,7 +110,7 @@ QCoro::Task<> CreationInputChoices::initPlannedTaskVirtualHuman(QList<VirtualHum
 QCoro::Task<> CreationInputChoices::applyPlannedTaskTaxonomy(VirtualHuman virtualHuman)
 {
     auto self = keepAlive();
-    const std::uint64_t selection = selection_;
+    const RequestOrder::Ticket selection = selection_;
     const QString prefix = plannedTaskLogPrefix(virtualHuman.id);
     const PlannedTaskPresets presets = planned_ ? planned_->presets : PlannedTaskPresets();
     logDebug(prefix + QStringLiteral("应用领域设置开始"));
@@ -163,7 +163,7 @@ QCoro::Task<> CreationInputChoices::loadPlannedTaskTemplate(QString virtualHuman
     if (!templateId.isEmpty() && templates_ && !isClosed()) {
         logDebug(prefix + QStringLiteral("模板ID: ") + templateId);
         const PlannedTaskPresets presets = planned_ ? planned_->presets : PlannedTaskPresets();
-        const std::uint64_t selection = selection_;
+        const RequestOrder::Ticket selection = selection_;
         endPlannedTemplateWait();
         const auto wait = std::make_shared<PlannedTemplateWait>();
         plannedWait_ = wait;

@@ -232,7 +232,7 @@ void GeneratedImageItem::setStatus(Nullable<ImageInfo> status)
 
 void GeneratedImageItem::rebuild()
 {
-    ++loads_;
+    pictureLoads_.supersede();
     delete content_;
     const ImageInfo status = status_ ? *status_ : ImageInfo{imageKey_, prompt_, {}, {}, ImageStatus::pending};
     auto* content = new QWidget;
@@ -293,14 +293,14 @@ void GeneratedImageItem::rebuild()
 QCoro::Task<> GeneratedImageItem::loadPicture(QString url)
 {
     QPointer<GeneratedImageItem> self(this);
-    const quint64 load = loads_;
+    const RequestOrder::Ticket load = pictureLoads_.take();
     std::shared_ptr<AppCacheManager> manager = cacheManager_;
     QImage image; // an await inside ?: is miscompiled by GCC
     if (manager)
         image = co_await loadImageThroughCache(std::move(manager), std::move(url));
     else
         image = co_await loadNetworkImage(std::move(url));
-    if (!self || self->loads_ != load)
+    if (!self || !self->pictureLoads_.isLatest(load))
         co_return;
     auto* column = static_cast<QVBoxLayout*>(content_->layout());
     QWidget* placeholder = content_->findChild<QWidget*>(QStringLiteral("pictureLoading"));

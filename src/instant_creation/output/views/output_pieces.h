@@ -6,6 +6,7 @@
 // that uses them, which calls the setters.
 #include "instant_creation/engine/models/image_info.h"
 
+#include "core/state/request_order.h"
 #include "kit/overlay/anchored_panel_entry.h"
 #include "records/json_fwd.h"
 #include "records/maybe.h"
@@ -106,7 +107,8 @@ private:
     std::shared_ptr<AppCacheManager> cacheManager_;
     Face face_ = Face::generating;
     QWidget* content_ = nullptr;
-    quint64 loads_ = 0;
+    // The picture's loads: a rebuild makes the one on its way old.
+    RequestOrder pictureLoads_;
 };
 
 // The parts of an output in order: a text as markdown or plain text, an

@@ -189,7 +189,7 @@ bool CreationInputController::isTopicRecommendationLoading() const
 
 void CreationInputController::cancelTopicRecommendationStream()
 {
-    ++followedRequest_;
+    topicRequests_.supersede();
     topicRecommendationSubscription_.cancel();
 }
 
@@ -252,19 +252,19 @@ void CreationInputController::requestTopicRecommendations(bool deepThinking)
             topicRecommendationService_->recommendTopics(request);
         // Only the latest request's states count. The subscription is a
         // member, so delivery ends with the controller.
-        const std::uint64_t followed = followedRequest_;
+        const RequestOrder::Ticket followed = topicRequests_.take();
         TopicRecommendationStream::Listener listener;
         listener.onState = [this, followed](const TopicRecommendationState& state) {
-            if (followedRequest_ == followed)
+            if (topicRequests_.isLatest(followed))
                 setTopicRecommendationState(state);
         };
         listener.onDone = [this, followed] {
-            if (followedRequest_ == followed)
+            if (topicRequests_.isLatest(followed))
                 topicRecommendationSubscription_ = Subscription();
         };
         Subscription following = states->listen(std::move(listener));
         // A listener told of a kept state may already have moved on.
-        if (followedRequest_ == followed)
+        if (topicRequests_.isLatest(followed))
             topicRecommendationSubscription_ = std::move(following);
     } catch (const std::exception& e) {
         setTopicRecommendationState(TopicRecommendationState::failed(kRequestFailedPrefix + QString::fromUtf8(e.what())));

@@ -10,13 +10,13 @@
 // registry. Listeners are told synchronously after every change.
 #include "instant_creation/topics/models/topic_recommendation_state.h"
 
+#include "core/state/request_order.h"
 #include "records/broadcast.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -149,7 +149,7 @@ private:
     Nullable<QString> platformId_;
     QStringList extraRequirements_;
     Subscription topicRecommendationSubscription_;
-    std::uint64_t followedRequest_ = 0; // which request's states count
+    RequestOrder topicRequests_; // only the latest request's states count
     bool isTopicPanelOpen_ = false;
     TopicRecommendationState topicRecommendationState_;
     QString topicModel_ = kFastModel;

@@ -8,11 +8,13 @@
 #include "support/async.h"
 #include "support/console_capture.h"
 #include "support/recording_toast_presenter.h"
+#include "support/reply_gate.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,56 @@ TEST_F(AIAgentBlocTest, RefreshingOpensTheCreationAndReplacesItsEntries)
     sendAndWait(AIAgentEventFetchAndUpdateOpenRagCreation{"77"}, kAgentDetailPath, 1, 1);
     EXPECT_EQ(bloc_->state().openRagCreation, Nullable<TDWIMAiRagCreation>(agentCreation("77")));
     EXPECT_EQ(bloc_->state().ragCreations, list);
+}
+
+TEST_F(AIAgentBlocTest, ADetailAnsweredLateDoesNotReplaceWhatTheUserOpenedOrClearedSince)
+{
+    struct Case {
+        const char* name;
+        AIAgentEvent held; // its detail answer is held back
+        AIAgentEvent then;
+        std::optional<QString> shown; // the open creation at the end
+    };
+    const std::vector<Case> cases = {
+        {"another creation opened", AIAgentEventOpenRagCreation{"A"}, AIAgentEventOpenRagCreation{"B"}, "B"},
+        {"the open creation cleared", AIAgentEventOpenRagCreation{"A"}, AIAgentEventClearOpenRagCreation{},
+         std::nullopt},
+        {"back on the creation shown", AIAgentEventOpenRagCreation{"A"}, AIAgentEventOpenRagCreation{"S"}, "S"},
+        {"a refresh of the one shown, then another opened", AIAgentEventFetchAndUpdateOpenRagCreation{"S"},
+         AIAgentEventOpenRagCreation{"B"}, "B"},
+        {"a refresh of the one shown, then it is cleared", AIAgentEventFetchAndUpdateOpenRagCreation{"S"},
+         AIAgentEventClearOpenRagCreation{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gate = std::make_shared<test::ReplyGate>();
+        auto holdNext = std::make_shared<std::atomic<bool>>(false);
+        server_.handle("POST", kAgentDetailPath, [gate, holdNext](const test::RecordedRequest& request) {
+            if (holdNext->exchange(false))
+                gate->wait();
+            const std::string id = request.json().value("id", "");
+            return test::Reply::json(Json{{"code", 0}, {"data", agentCreationJson(id)}, {"msg", ""}});
+        });
+        auto bloc = std::make_shared<AIAgentBloc>();
+        bloc->add(AIAgentEventOpenRagCreation{"S"});
+        ASSERT_TRUE(test::pumpUntil([&] { return bloc->state().openRagCreation.hasValue(); }));
+
+        const std::size_t asked = server_.requestCount(kAgentDetailPath);
+        holdNext->store(true);
+        bloc->add(c.held);
+        ASSERT_TRUE(server_.waitForRequestsTo(kAgentDetailPath, asked + 1));
+        bloc->add(c.then);
+        const auto shownId = [&]() -> std::optional<QString> {
+            const Nullable<TDWIMAiRagCreation>& open = bloc->state().openRagCreation;
+            return open ? std::optional<QString>(open->id) : std::nullopt;
+        };
+        ASSERT_TRUE(test::pumpUntil([&] { return shownId() == c.shown; }));
+        gate->open();
+        // Every handler has ended once the bloc holds itself no more.
+        ASSERT_TRUE(test::pumpUntil([&] { return bloc.use_count() == 1; }));
+        EXPECT_EQ(shownId(), c.shown);
+        bloc->close();
+    }
 }
 
 TEST_F(AIAgentBlocTest, DeletingTheOpenCreationRemovesItAndClearsIt)

@@ -168,6 +168,56 @@ TEST_F(CreationPageCrawlTest, APageWithoutAnswerForEightSecondsTimesOut)
     EXPECT_TRUE(printed(console, QStringLiteral("获取 URL https://slow.example/p 详情时出错：请求超时")));
 }
 
+TEST_F(CreationPageCrawlTest, ARunWhosePageClosedReadsItsReplyToTheEndAndPostsTheCrawlForItsOwnUser)
+{
+    // The user leaves the page while the server still searches; the server's run
+    // then asks for its pages to be read and ends with its stored creation.
+    struct Case {
+        const char* name;
+        bool anotherUserMeanwhile;
+    };
+    for (const Case c : {Case{"the same user", false}, Case{"another user signed in meanwhile", true}}) {
+        SCOPED_TRACE(c.name);
+        signIn(Json{{"uuid", "u1"}, {"token", "tok-1"}});
+        server_.clearRequests();
+        const auto reply = server_.openStream("POST", kPageCreationPath);
+        auto page = makePage();
+        bool ended = false;
+        auto running = [](std::shared_ptr<CreationPageState> p, CreationRequest r, bool* done) -> QCoro::Task<> {
+            co_await p->startCreation(std::move(r));
+            *done = true;
+        };
+        QCoro::Task<> run = running(page, request(QStringLiteral("离开的页面")), &ended);
+        ASSERT_TRUE(server_.waitForRequestsTo(kPageCreationPath, 1));
+        page->close();
+        if (c.anotherUserMeanwhile)
+            signIn(Json{{"uuid", "u2"}, {"token", "tok-2"}});
+
+        test::ConsoleCapture console;
+        reply->push(test::pageContextsBlock(Json::array({test::pageSource(7, "https://a.example/7")})) + "\n\n");
+        reply->push("RequestID:\"1:req-9\"\n\n");
+        if (c.anotherUserMeanwhile) {
+            ASSERT_TRUE(test::pumpUntil([&] { return printed(console, QStringLiteral("登录已变化，不再发送爬虫结果")); }));
+            EXPECT_EQ(server_.requestCount(test::kPageCrawlPath), 0u);
+        } else {
+            const Json posted = postedResults();
+            EXPECT_EQ(posted, (Json{{"request_id", "req-9"}, {"data", Json{{"7", "正文 https://a.example/7"}}}}));
+            EXPECT_EQ(server_.requestsTo(test::kPageCrawlPath).front().header("Authorization"), "tok-1");
+        }
+        reply->push(pageTextBlock("正文") + "\n\n");
+        reply->push(test::pageCallRecordBlock() + "\n\n");
+        reply->push("RagCreation:" + Json{{"id", "1300"}, {"original_theme", "离开的页面"}}.dump() + "\n\n");
+        reply->close();
+        ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
+        // Read to its last block, the connection never cut.
+        EXPECT_EQ(reply->sentCount(), 5u);
+        EXPECT_FALSE(reply->writeFailed());
+        EXPECT_TRUE(page->callRecord().hasValue()) << "the blocks after the sources were read";
+        EXPECT_TRUE(toasts_->errors.isEmpty());
+        server_.forget("POST", kPageCreationPath);
+    }
+}
+
 TEST_F(CreationPageCrawlTest, AFailedPostOfTheResultsIsLogged)
 {
     giveSources(Json::array({test::pageSource(1, "https://a.example/")}));

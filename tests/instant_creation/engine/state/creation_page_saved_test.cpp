@@ -3,8 +3,11 @@
 // loopback server on a fake clock.
 #include "instant_creation/engine/state/creation_page_state_env.h"
 
+#include "support/reply_gate.h"
+
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace mofan {
@@ -280,6 +283,76 @@ TEST_F(CreationPageSavedTest, ChartAndScoreRequests)
     runTask(page_->createCharts());
     EXPECT_EQ(server_.requestCount(kSavedChartsPath), sent);
     EXPECT_TRUE(toasts_->errors.isEmpty());
+}
+
+TEST_F(CreationPageSavedTest, AResultSideAnswerThatComesAfterAnotherCreationOpenedShowsNothing)
+{
+    struct Kind {
+        const char* name;
+        std::string path;
+        Json data; // what the server answers
+        std::function<QCoro::Task<>(CreationPageState&)> ask;
+        std::function<qsizetype(const CreationPageState&)> shown;
+        std::function<std::int64_t(const TDWIMAiRagCreation&)> count;
+    };
+    const Json hits = Json(Json::array({Json{{"largeImageURL", "https://pixabay.example/h.jpg"},
+                                             {"pageURL", "https://pixabay.example/h"}}})
+                               .dump());
+    const std::vector<Kind> kinds = {
+        {"charts", kSavedChartsPath, Json(Json::array({savedChart("甲")}).dump()),
+         [](CreationPageState& p) { return p.createCharts(); },
+         [](const CreationPageState& p) { return p.charts().size(); },
+         [](const TDWIMAiRagCreation& r) { return r.chartsCreateCount.valueOr(std::int64_t{0}); }},
+        {"score charts", kSavedScoreChartsPath, Json(Json::array({savedChart("乙")}).dump()),
+         [](CreationPageState& p) { return p.createScoreCharts(); },
+         [](const CreationPageState& p) { return p.scoreCharts().size(); },
+         [](const TDWIMAiRagCreation& r) { return r.scoreChartsCreateCount.valueOr(std::int64_t{0}); }},
+        {"pixabay images", CreationPageState::kPixabayImagesPath.toStdString(), hits,
+         [](CreationPageState& p) { return p.fetchPixabayImages(); },
+         [](const CreationPageState& p) { return p.pixabayImages().size(); },
+         [](const TDWIMAiRagCreation& r) { return r.pixabaySearchCount.valueOr(std::int64_t{0}); }},
+        {"pixabay videos", CreationPageState::kPixabayVideosPath.toStdString(),
+         Json(Json::array({savedVideo()}).dump()), [](CreationPageState& p) { return p.fetchPixabayVideos(); },
+         [](const CreationPageState& p) { return p.pixabayVideos().size(); },
+         [](const TDWIMAiRagCreation& r) { return r.pixabaySearchVideoCount.valueOr(std::int64_t{0}); }},
+    };
+    // Creations with nothing of their own on the result side.
+    const auto bare = [](const std::string& id) {
+        Json creation = savedCreation(id, savedEvents());
+        for (const char* key : {"charts", "score_charts", "pixabay_images", "pixabay_videos"})
+            creation[key] = "";
+        return creation;
+    };
+    int next = 700;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string first = std::to_string(next++);
+        const std::string second = std::to_string(next++);
+        openCreation(bare(first));
+
+        auto gate = std::make_shared<test::ReplyGate>();
+        server_.handle("POST", kind.path, [gate, data = kind.data](const test::RecordedRequest&) {
+            gate->wait();
+            return test::Reply::json(Json{{"code", 0}, {"data", data}, {"msg", ""}});
+        });
+        const std::size_t asked = server_.requestCount(kind.path);
+        bool answered = false;
+        auto waiting = [](std::shared_ptr<CreationPageState> page, std::function<QCoro::Task<>(CreationPageState&)> ask,
+                          bool* done) -> QCoro::Task<> {
+            co_await ask(*page);
+            *done = true;
+        }(page_, kind.ask, &answered);
+        ASSERT_TRUE(server_.waitForRequestsTo(kind.path, asked + 1));
+
+        // The user opens another creation while the first one's answer is on its way.
+        openCreation(bare(second));
+        const std::int64_t counted = kind.count(*page_->record());
+        gate->open();
+        ASSERT_TRUE(test::pumpUntil([&] { return answered; }));
+        EXPECT_EQ(page_->record()->id, QString::fromStdString(second));
+        EXPECT_EQ(kind.shown(*page_), 0);
+        EXPECT_EQ(kind.count(*page_->record()), counted);
+    }
 }
 
 class CreationPageAutomaticTest : public CreationPageEnv {

@@ -371,17 +371,23 @@ TEST_F(CreationPageRunTest, ThePageStartsOnTheInputSideWithItsTopicAndReleasesTh
     EXPECT_FALSE(idle->isDisposed());
 }
 
-TEST_F(CreationPageRunTest, BlocksAfterThePageClosedChangeNothing)
+TEST_F(CreationPageRunTest, BlocksAfterThePageClosedShowNothing)
 {
+    int told = 0;
+    const Subscription listening = page_->listen([&] { ++told; });
     page_->handleCreationLine(QString::fromStdString(test::pageTextBlock("前")));
     page_->close();
+    told = 0;
     page_->handleCreationLine(QString::fromStdString(test::pageTextBlock("后")));
     page_->handleCreationLine(QStringLiteral("data: not read once closed"));
     page_->handleCreationLine(QStringLiteral("ImageData:[]"));
     EXPECT_EQ(page_->textChunks().size(), 1);
-    EXPECT_THROW(page_->handleCreationLine(QStringLiteral("Err:晚了")), CreationPageClosedError);
-    EXPECT_THROW(page_->handleCreationLine(QStringLiteral("Contexts:[]")), CreationPageClosedError);
+    // The run reads on: an error or the sources no longer end it.
+    EXPECT_NO_THROW(page_->handleCreationLine(QStringLiteral("Err:晚了")));
+    EXPECT_NO_THROW(page_->handleCreationLine(
+        QString::fromStdString(test::pageContextsBlock(Json::array({test::pageSource(1, "https://a.example/1")})))));
     EXPECT_TRUE(toasts_->errors.isEmpty());
+    EXPECT_EQ(told, 0);
 }
 
 } // namespace
