@@ -13,6 +13,7 @@
 #include "kit/theme/themed_frame.h"
 #include "support/api_env.h"
 #include "support/async.h"
+#include "support/fake_app_clock.h"
 #include "support/kit_test_util.h"
 #include "support/screenshots.h"
 
@@ -130,7 +131,7 @@ TEST_F(AnalyticsOverviewCardTest, AReplyWithoutUpdateTimeOrAGroupStillShows)
     EXPECT_EQ(shown[1]->detailText()->text(), "昨日新增 0");
 }
 
-class AnalyticsPageScreenshots : public AnalyticsOverviewCardTest, public testing::WithParamInterface<Brightness> {};
+class AnalyticsPageScreenshots : public FakeAppClock, public AnalyticsOverviewCardTest, public testing::WithParamInterface<Brightness> {};
 
 TEST_P(AnalyticsPageScreenshots, DataPage)
 {

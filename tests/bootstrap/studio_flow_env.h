@@ -37,6 +37,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,9 @@ protected:
     ScopedSettings settings_;
     QTemporaryDir dir_;
     TestServer server_;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime::currentDateTimeUtc());
+    // A fixed day after the flows' server records, so every run shows the same times.
+    std::shared_ptr<FakeClock> clock =
+        std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 20), QTime(10, 0), QTimeZone::utc()));
     AppComposition* composition_ = nullptr; // the last run's (the plan keeps it until the next run)
     RootView* root_ = nullptr;               // owned by the main window
     MainFrame* frame_ = nullptr;

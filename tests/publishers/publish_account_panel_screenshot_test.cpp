@@ -12,6 +12,7 @@
 #include "publishing/views/account_select_dialog.h"
 #include "publishing/views/publish_account_panel_env.h"
 #include "publishing/views/publish_account_panel_parts.h"
+#include "support/fake_app_clock.h"
 #include "support/images.h"
 #include "support/screenshots.h"
 
@@ -34,7 +35,8 @@ PlatformEntity shownAccount(const std::string& id, const std::string& platform, 
     return account;
 }
 
-class AccountPanelScreenshots : public ::testing::Test,
+class AccountPanelScreenshots : public test::FakeAppClock,
+                                public ::testing::Test,
                                 protected test::ApiEnv,
                                 public testing::WithParamInterface<Brightness> {
 protected:
@@ -131,8 +133,7 @@ TEST_P(AccountPanelScreenshots, ThePanelWithAFailedRecordAndTheAccountDialog)
                 return false;
         return true;
     }));
-    // Past the barrier's fade.
-    (void)test::pumpUntil([] { return false; }, 400);
+    fakeClock->advance(400); // the barrier's fade
     save("account-select-dialog");
 }
 

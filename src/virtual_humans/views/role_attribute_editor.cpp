@@ -7,6 +7,7 @@
 #include "virtual_humans/views/key_event_dialog.h"
 #include "virtual_humans/views/text_list_field.h"
 
+#include "core/clock/clock.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
 #include "kit/hover/tap_area.h"
@@ -26,7 +27,6 @@
 #include "records/json_read.h"
 #include "shell/main_frame/refresh_points.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -252,7 +252,7 @@ void RoleAttributeEditor::toggleExpanded()
 void RoleAttributeEditor::deriveBasicInfo()
 {
     const FormTexts texts = params_.formTexts ? params_.formTexts() : FormTexts{};
-    profile_.basicInfo = basicInfoFromForm(texts.name, texts.age, texts.gender, QDate::currentDate().year());
+    profile_.basicInfo = basicInfoFromForm(texts.name, texts.age, texts.gender, Clock::instance().now().date().year());
 }
 
 void RoleAttributeEditor::change(const std::function<void(VirtualHumanProfile&)>& edit, bool redraw)

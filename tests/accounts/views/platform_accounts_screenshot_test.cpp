@@ -17,6 +17,7 @@
 #include "kit/theme/themed_frame.h"
 #include "support/api_env.h"
 #include "support/async.h"
+#include "support/fake_app_clock.h"
 #include "support/kit_test_util.h"
 #include "support/platform_sites_on_loopback.h"
 #include "support/screenshots.h"
@@ -32,7 +33,8 @@ namespace {
 
 using test::Reply;
 
-class PlatformAccountsScreenshots : public ::testing::Test,
+class PlatformAccountsScreenshots : public test::FakeAppClock,
+                                    public ::testing::Test,
                                     protected test::ApiEnv,
                                     public testing::WithParamInterface<Brightness> {
 protected:
@@ -153,6 +155,7 @@ TEST_P(PlatformAccountsScreenshots, LoginDialog)
     EXPECT_EQ(browser->parentWidget()->size(), QSize(1024, 640)) << "four fifths of the window";
     // The engine paints the loaded page in its own time.
     (void)test::pumpUntil([] { return false; }, 1000);
+    fakeClock->advance(400); // the barrier's fade
     save(frame.get(), QStringLiteral("platform-login-dialog"));
     closeModalDialog(browser);
     ASSERT_TRUE(test::pumpUntil([&] { return frame->findChildren<PlatformLoginBrowser*>().isEmpty(); }));

@@ -94,6 +94,8 @@ TEST_P(AgentCardPageScreenshots, AChosenCardWithTheAgentList)
     settle();
     ASSERT_NE(panel(), nullptr);
     ASSERT_TRUE(pumpUntil([this] { return panel()->rowFor("a1") != nullptr; }));
+    // The run page's history comes from the server in its own time.
+    ASSERT_TRUE(pumpUntil([this] { return runPage() && !runPage()->showsLoadingIndicator(); }));
     QTest::mouseMove(panel()->rowFor("v1"));
     pointerEnters(panel()->rowFor("v1"));
     settle(300);

@@ -5,13 +5,15 @@
 // comparison.
 #include "file_compare/views/diff_panes_env.h"
 
+#include "support/fake_app_clock.h"
+
 #include <QDir>
 #include <QScrollBar>
 
 namespace mofan {
 namespace {
 
-class DiffPanesScreenshots : public test::DiffPanesEnv, public testing::WithParamInterface<Brightness> {
+class DiffPanesScreenshots : public test::FakeAppClock, public test::DiffPanesEnv, public testing::WithParamInterface<Brightness> {
 protected:
     void save(const QString& name)
     {

@@ -11,8 +11,10 @@
 #include "files/views/my_files_page.h"
 #include "files/views/resource_detail_panel.h"
 #include "files/views/resource_grid.h"
+#include "files/views/resource_picture.h"
 #include "files/views/resource_tile.h"
 #include "kit/buttons/general_button.h"
+#include "kit/feedback/loading_spinner.h"
 #include "support/screenshots.h"
 #include "support/screenshots.h"
 
@@ -82,6 +84,13 @@ TEST_P(FilesScreenshots, ADozenTilesTwoSelected)
     QTest::mouseClick(tiles[3], Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
     ASSERT_TRUE(pumpUntil([&] { return bloc->state().selectedResources.size() == 2; }));
     EXPECT_TRUE(pumpUntil([&] { return page->detailPanel()->shownTexts().contains("已选择 2 个文件"); }));
+    // The stack's picture comes in its own time: the same picture on every run.
+    EXPECT_TRUE(pumpUntil([&] {
+        for (ResourcePicture* picture : page->detailPanel()->findChildren<ResourcePicture*>())
+            if (picture->findChild<LoadingSpinner*>())
+                return false;
+        return true;
+    }));
     for (ResourceTile* t : tiles)
         EXPECT_NE(t->picture(), ResourceTile::Picture::failed);
     expectInside(page->grid()->loadMoreButton());

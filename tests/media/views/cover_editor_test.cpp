@@ -4,6 +4,7 @@
 // cover shown in the two Kuaishou previews.
 #include "media/views/cover_editor.h"
 
+#include "core/clock/clock.h"
 #include "core/clock/fake_clock.h"
 #include "kit/feedback/loading_spinner.h"
 #include "kit/theme/app_theme.h"
@@ -165,7 +166,12 @@ TEST_F(CoverEditorTest, ClosingStopsTimersAndPlayerAndDropsLateWork)
     EXPECT_EQ(changed.count(), 0);
 }
 
-class CoverEditorScreenshots : public CoverEditorTest, public testing::WithParamInterface<Brightness> {};
+// The editor's fake clock is the app clock too, as screenshots are taken on it.
+class CoverEditorScreenshots : public CoverEditorTest, public testing::WithParamInterface<Brightness> {
+protected:
+    CoverEditorScreenshots() { Clock::setInstance(clock); }
+    ~CoverEditorScreenshots() override { Clock::setInstance(nullptr); }
+};
 
 TEST_P(CoverEditorScreenshots, LandscapeAndPortrait)
 {

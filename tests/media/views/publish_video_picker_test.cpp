@@ -13,6 +13,7 @@
 #include "platform/files/file_picker_service.h"
 #include "platform/video/mpv_player.h"
 #include "support/async.h"
+#include "support/fake_app_clock.h"
 #include "support/kit_test_util.h"
 #include "support/udp_log_listener.h"
 #include "support/strip_ansi.h"
@@ -285,7 +286,7 @@ TEST_F(VideoPickerTest, ThePlayerGoesWithThePicker)
     EXPECT_FALSE(player);
 }
 
-class VideoPickerScreenshots : public VideoPickerTest, public testing::WithParamInterface<Brightness> {};
+class VideoPickerScreenshots : public test::FakeAppClock, public VideoPickerTest, public testing::WithParamInterface<Brightness> {};
 
 TEST_P(VideoPickerScreenshots, APortraitClipInTheSlot)
 {

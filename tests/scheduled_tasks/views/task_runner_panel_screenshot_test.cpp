@@ -25,7 +25,7 @@ protected:
     QString mode() const { return GetParam() == Brightness::dark ? "dark" : "light"; }
     void save(const QString& name)
     {
-        QCoreApplication::sendPostedEvents();
+        processPendingEvents();
         EXPECT_TRUE(frame_->grab().toImage().save(QDir(screenshotDir()).filePath(name + "-" + mode() + ".png")));
     }
     TaskRunnerRoot* makeRoot(const std::shared_ptr<TaskRunnerController>& controller)
@@ -81,6 +81,8 @@ TEST_P(TaskRunnerPanelScreenshots, ThePanel)
     controller->clearPreviewTask();
 
     runDueTask(controller);
+    // The run moves on to its creation two posted steps later, with nothing more from the server.
+    ASSERT_TRUE(pumpUntil([&] { return controller->runnerState().step == TaskExecutionStep::executing; }));
     controller->showRunnerMessage(QStringLiteral("开始执行任务: 昨晚的选题"));
     save("runner-panel-running");
 

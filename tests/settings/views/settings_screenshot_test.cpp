@@ -40,6 +40,28 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(3 * 1024 * 1024 + 5000, 'x'));
     }
+    ~SettingsScreenshots() override
+    {
+        delete dialog_;
+        dialog_ = nullptr;
+        QDir(shownDataFolder()).removeRecursively();
+    }
+    // The data folder the files page shows: under the working folder and
+    // emptied first, so its path is the same on every run (a temporary
+    // folder's name is not).
+    static QString shownDataFolder() { return QDir::current().absoluteFilePath(QStringLiteral("settings-screenshot-data")); }
+    SettingsDialog* openDialogOnShownFolder()
+    {
+        QDir(shownDataFolder()).removeRecursively();
+        QDir().mkpath(shownDataFolder());
+        SettingsPagesOptions pages = pageOptions();
+        pages.dataPaths = std::make_shared<test::FixedDataPath>(shownDataFolder());
+        dialog_ = new SettingsDialog(dialogOptions(pages));
+        frame_.layout()->addWidget(dialog_);
+        test::showActive(&frame_);
+        test::processPendingEvents();
+        return dialog_;
+    }
     QString mode() const { return GetParam() == Brightness::dark ? "dark" : "light"; }
     void save(const QString& name)
     {
@@ -53,7 +75,7 @@ protected:
 
 TEST_P(SettingsScreenshots, EveryPage)
 {
-    openDialog();
+    openDialogOnShownFolder();
     settle(300);
     page<AppearanceSettingsPage>()->dropdown()->open();
     settle(300);
@@ -75,6 +97,8 @@ TEST_P(SettingsScreenshots, EveryPage)
     settle(400);
     save("user");
     page<UserSettingsPage>()->openIconPicker();
+    // The picker over the avatar takes the pointer from it.
+    test::pointerLeaves(page<UserSettingsPage>()->avatarButton()->face());
     settle(400);
     ASSERT_TRUE(test::pumpUntil([&] { return !page<UserSettingsPage>()->iconPicker()->isLoading(); }));
     settle(400);

@@ -171,13 +171,15 @@ TEST_F(VirtualHumanFormTest, ACreateSendsTheTrimmedFormAndStartsAFreshForm)
 
     server_.replyJson("POST", kFormTestCreatePath, ok(nullptr));
     const std::size_t listLoads = server_.requestCount(kVirtualHumansPath);
+    // The birth year is counted from the app clock's year, not the machine's.
+    clock_->setNow(QDateTime(QDate(2031, 6, 1), QTime(12, 0)));
     press(form->submitButton());
     ASSERT_TRUE(pumpUntil([&] { return toasts().contains("虚拟人创建成功"); }));
     ASSERT_EQ(server_.requestCount(kFormTestCreatePath), 2u);
     const Json body = server_.requestsTo(kFormTestCreatePath).back().json();
 
     VirtualHumanProfile sent = emptyVirtualHumanProfile();
-    sent.basicInfo = basicInfoFromForm(" 李 ", "007", "女", QDate::currentDate().year());
+    sent.basicInfo = basicInfoFromForm(" 李 ", "007", "女", 2031);
     const Json expected{{"avatar", avatar.toStdString()},
                         {"name", "李"},
                         {"sex", "女"},

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace mofan;
 using namespace mofan::test;
 
@@ -200,7 +202,8 @@ TEST_P(VirtualHumanScreenshots, GenerationFormWaitAndResult)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return !view->domainOptions().isEmpty(); }));
     settle();
-    view->descriptionField()->controller()->setText(view->exampleDescriptions().front());
+    // The view shuffles its examples: the same one on every run.
+    view->descriptionField()->controller()->setText(std::ranges::min(view->exampleDescriptions()));
     view->toggleDomain(view->domainOptions().at(1));
     view->toggleDomain(view->domainOptions().at(4));
     view->setExamplesOpen(false);

@@ -6,6 +6,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
 #include "kit/theme/themed_frame.h"
+#include "support/fake_app_clock.h"
 #include "support/kit_test_util.h"
 #include "support/screenshots.h"
 
@@ -19,7 +20,7 @@ using namespace mofan::test;
 
 namespace {
 
-class InsertArticleButtonScreenshots : public testing::TestWithParam<Brightness> {};
+class InsertArticleButtonScreenshots : public FakeAppClock, public testing::TestWithParam<Brightness> {};
 
 TEST_P(InsertArticleButtonScreenshots, AtEachFontScale)
 {

@@ -7,6 +7,7 @@
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/built_in_theme.h"
+#include "support/fake_app_clock.h"
 #include "support/screenshots.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ using namespace mofan::test;
 
 namespace {
 
-class CreationPanelsScreenshots : public CreationPanelsViewEnv, public testing::WithParamInterface<Brightness> {
+class CreationPanelsScreenshots : public FakeAppClock, public CreationPanelsViewEnv, public testing::WithParamInterface<Brightness> {
 protected:
     void SetUp() override
     {

@@ -51,7 +51,7 @@ protected:
         m.status = AIStudioMemberStatus::online;
         m.totalCapabilities = 3;
         m.mountedCapabilities = 1;
-        m.joinedAt = QDateTime::currentDateTime();
+        m.joinedAt = Clock::instance().now(); // the fake clock's, so "今天 HH:mm" is the same on every run
         return m;
     }
     bool loaded(MemberDetailPane& pane) const
