@@ -83,13 +83,14 @@ GeneralButton::Params goBindAccountParams()
 } // namespace
 
 QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context,
-                                  CurrentDocument current)
+                                  CurrentDocument current, QString shownId)
 {
     if (!bloc)
         co_return;
     const PublishIIState state = bloc->state();
-    // No document chosen is no record to publish either.
-    if (!state.selectView) {
+    // No document chosen is no record to publish either, and neither is one
+    // whose records have not come yet: the bloc still holds the one before.
+    if (!state.selectView || (!shownId.isEmpty() && state.selectView->id != shownId)) {
         if (context)
             showWarningToast(context, i18n(kNoPublishTargetsKey));
         co_return;
@@ -113,7 +114,9 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
 
 GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)
     : GeneralButton(goPublishButtonParams(
-                        [this] { runDetached(publishSelectedView(bloc_, QPointer<QWidget>(this), current_)); }),
+                        [this] {
+                            runDetached(publishSelectedView(bloc_, QPointer<QWidget>(this), current_, shownId_));
+                        }),
                     parent),
       bloc_(std::move(bloc)), current_(std::move(current))
 {

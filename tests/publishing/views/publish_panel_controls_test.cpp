@@ -132,6 +132,25 @@ TEST_F(GoPublishTest, NothingToPublishSendsNoRequest)
     EXPECT_FALSE(bloc_->state().isLocked);
 }
 
+TEST_F(GoPublishTest, APanelsPressPublishesNoOtherDocumentThanItsOwn)
+{
+    server_.replyJson("POST", kGoPublishJobPath, refused("稍后再试"));
+    bar_->button()->setShownDocumentId(QStringLiteral("doc2"));
+    // The panel shows doc2 while the bloc still holds doc1: its records are on their way.
+    bloc_->emit(publishable(panelDocument("doc1")));
+    press();
+    Toast* waiting = toast();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->type(), ToastType::warning);
+    EXPECT_EQ(waiting->message(), i18n("platform.publish.validate_publish_views_empty"));
+    EXPECT_EQ(server_.requestCount(kGoPublishJobPath), 0u);
+
+    bloc_->emit(publishable(panelDocument("doc2")));
+    press();
+    ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 1));
+    EXPECT_EQ(server_.requestsTo(kGoPublishJobPath)[0].json()["view_id"], "doc2");
+}
+
 TEST_F(GoPublishTest, TheJobBodyNamesTheDocumentAndItsFirstPicture)
 {
     const auto media = [](const char* type, const char* url) {
