@@ -433,5 +433,59 @@ TEST_F(PublishCoordinatorTest, ACoordinatorMadeAgainStartsNoSecondRunAndARemoved
     EXPECT_TRUE(outcomes_.empty());
 }
 
+TEST_F(PublishCoordinatorTest, AJobMadeBeforeItsAreaWentIsRunAndReportedUnlessSomeoneElseSignedIn)
+{
+    struct Case {
+        const char* name;
+        bool otherUser;
+    };
+    loadAccounts({coordinatorAccount("a", "zhihu")});
+    replyRecords({coordinatorRecord("z1", "a")});
+    PublishCoordinatorSources sources;
+    sources.bloc = bloc_;
+    for (const Case c : {Case{"the area went", false}, Case{"the area went and someone else signed in", true}}) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        logs_.clear();
+        engine_->published = 0;
+        auto run = std::make_shared<AutoPublishRun>(
+            bloc_, QStringList{QStringLiteral("a")},
+            [this](bool success, const QStringList& messages, bool published) {
+                outcomes_.push_back({success, messages, published});
+            },
+            *clock_);
+        coordinator_ = std::make_unique<PublishCoordinator>(view_, sources, run);
+        untilWaiting();
+        // The job is on the server; its area goes during the 3 s before the run.
+        run->cancel();
+        coordinator_.reset();
+        if (c.otherUser) {
+            const Json other{{"uuid", "u-other"}, {"username", "别人"}, {"token", "tok-other"}};
+            PreferencesKeyValueStore store;
+            test::runTask(store.write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(jsonToText(other))));
+        }
+        clock_->advance(AutoPublishRun::kJobDelayMs);
+        ASSERT_TRUE(test::pumpUntil([&] { return !run->busy(); }));
+        if (c.otherUser) {
+            settle();
+            EXPECT_FALSE(bloc_->state().isLocked || bloc_->state().isPublishing) << "no run for the other user";
+            EXPECT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 0u);
+            EXPECT_EQ(engine_->published, 0);
+        } else {
+            ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+            EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json()["id"], "job-1");
+            EXPECT_EQ(engine_->published, 1);
+            // The run has ended before the next case presses again.
+            ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().publishSuccess; }));
+            PublishIIState ready = bloc_->state();
+            ready.publishSuccess = false;
+            ready.isPublishing = false;
+            ready.publishCallbackData = {};
+            bloc_->emit(ready);
+        }
+        EXPECT_TRUE(outcomes_.empty()) << "a cancelled run tells nothing";
+    }
+}
+
 } // namespace
 } // namespace mofan
