@@ -411,8 +411,11 @@ QCoro::Task<> PublishIIBloc::updateViewGeneric(PublishRecord view, OrderedMap<QS
 {
     auto self = keepAlive();
     const std::unique_ptr<PlatformPublisher> publisher = createPublisher(view);
+    const QString recordId = view.id();
+    const RequestOrder::Ticket ticket = recordUpdates_[recordId].take();
     const Nullable<PublishRecord> updated = co_await publisher->updateView(std::move(data));
-    if (isClosed() || !updated)
+    // A later edit's reply holds this one's change too.
+    if (isClosed() || !updated || !recordUpdates_[recordId].isLatest(ticket))
         co_return;
     // The reply is read as the held record's type, so its platform is the publisher's.
     const QString platform = publisher->platform();

@@ -11,7 +11,8 @@
 // exists. Of the record reads of a selection and of the refreshes after
 // writes, only the latest one's answer is taken: documents chosen quickly on
 // a slow network end on the last one, and a refresh of a document no longer
-// chosen is not sent.
+// chosen is not sent. Of two form edits of one record on their way, the
+// record the later one's reply carries is kept.
 //
 // `clickPublish` runs a publish of the selected document: the locally edited
 // documents go up, the document is read, every record is checked by its
@@ -30,6 +31,7 @@
 #include "publishing/state/publish_ii_state.h"
 #include "workspace/services/workspace_view_api.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -114,6 +116,8 @@ private:
     RequestOrder viewData_;
     // The document of a selection whose records have not landed yet.
     Nullable<ViewEntity> pendingSelection_;
+    // Per record, its form edits sent: only the latest one's reply is stored.
+    QHash<QString, RequestOrder> recordUpdates_;
 };
 
 // A new bloc in the initial state, with its handlers.
