@@ -113,11 +113,7 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
 }
 
 GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)
-    : GeneralButton(goPublishButtonParams(
-                        [this] {
-                            runDetached(publishSelectedView(bloc_, QPointer<QWidget>(this), current_, shownId_));
-                        }),
-                    parent),
+    : GeneralButton(goPublishButtonParams([this] { runDetached(press()); }), parent),
       bloc_(std::move(bloc)), current_(std::move(current))
 {
     setObjectName(QStringLiteral("goPublishButton"));
@@ -136,6 +132,18 @@ GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDoc
 GoPublishButton::~GoPublishButton()
 {
     subscription_.cancel();
+}
+
+QCoro::Task<> GoPublishButton::press()
+{
+    const QPointer<GoPublishButton> self(this);
+    if (pressing_ || (bloc_ && bloc_->state().isLocked))
+        co_return;
+    pressing_ = true;
+    QCoro::Task<> publishing = publishSelectedView(bloc_, QPointer<QWidget>(this), current_, shownId_);
+    co_await std::move(publishing);
+    if (self)
+        self->pressing_ = false;
 }
 
 GoPublishBar::GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)

@@ -11,7 +11,9 @@
 // the one the panel shows (its records are on their way), a press publishes
 // nothing and shows the same warning. A job the
 // server refuses, or a server that cannot be reached, shows the same error
-// and tells the bloc nothing. The button also shows, for 4 s, that a run's
+// and tells the bloc nothing. The button sends no second job while its job
+// request is on its way or the bloc's run is being checked: the bloc would
+// ignore that job's run and leave it open on the server. The button also shows, for 4 s, that a run's
 // checks failed, and then clears the bloc's time of that failure.
 #include "kit/buttons/general_button.h"
 #include "kit/layout/horizontal_divider.h"
@@ -59,9 +61,13 @@ public:
     void setShownDocumentId(QString id) { shownId_ = std::move(id); }
 
 private:
+    QCoro::Task<> press();
+
     std::shared_ptr<PublishIIBloc> bloc_;
     CurrentDocument current_;
     QString shownId_;
+    // From a press until its job request has been answered.
+    bool pressing_ = false;
     Subscription subscription_;
 };
 

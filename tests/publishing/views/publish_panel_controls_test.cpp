@@ -12,6 +12,7 @@
 #include "publishing/services/publish_job_api.h"
 #include "publishing/views/publish_account_panel_env.h"
 #include "shell/router/route_history.h"
+#include "support/reply_gate.h"
 
 #include <QTest>
 
@@ -149,6 +150,37 @@ TEST_F(GoPublishTest, APanelsPressPublishesNoOtherDocumentThanItsOwn)
     press();
     ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 1));
     EXPECT_EQ(server_.requestsTo(kGoPublishJobPath)[0].json()["view_id"], "doc2");
+}
+
+TEST_F(GoPublishTest, APressWhileTheJobIsAskedForOrTheRunIsCheckedSendsNoSecondJob)
+{
+    auto gate = std::make_shared<test::ReplyGate>();
+    const Json created = ok(goPublishJob());
+    server_.handle("POST", kGoPublishJobPath, [gate, created](const test::RecordedRequest&) {
+        gate->wait();
+        return test::Reply::json(created);
+    });
+    // The run's checks wait on the document read.
+    auto documentGate = std::make_shared<test::ReplyGate>();
+    server_.handle("POST", PublishIIBloc::kDocumentPath, [documentGate](const test::RecordedRequest&) {
+        documentGate->wait();
+        return test::Reply::json(Json{{"code", 1}, {"data", nullptr}, {"msg", "稍后"}});
+    });
+    bloc_->emit(publishable(panelDocument("doc1")));
+    press();
+    ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 1));
+    press();
+    gate->open();
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kDocumentPath, 1));
+    ASSERT_TRUE(bloc_->state().isLocked);
+    press();
+    documentGate->open();
+    ASSERT_TRUE(test::pumpUntil([&] { return !bloc_->state().isLocked; }));
+    EXPECT_EQ(server_.requestCount(kGoPublishJobPath), 1u);
+
+    // Once the run has ended, a press asks again.
+    press();
+    ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 2));
 }
 
 TEST_F(GoPublishTest, TheJobBodyNamesTheDocumentAndItsFirstPicture)
