@@ -137,7 +137,7 @@ private:
         TimerHandle timer;
         // Only the answer of the latest search lands; a text with nothing to
         // search, or a chosen suggestion, makes the ones under way stale.
-        RequestOrder order;
+        RequestOrder order {};
         int underWay = 0;
     };
 

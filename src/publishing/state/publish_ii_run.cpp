@@ -136,8 +136,8 @@ QCoro::Task<void> reportPublishJob(Json body, RunSignIn signIn)
             logDebug(QStringLiteral("发布任务未上报: 登录已变"));
             co_return;
         }
-        const Result<ApiResult> reply =
-            co_await client->postJson(QString::fromLatin1(PublishIIBloc::kUpdateJobPath), body);
+        const QString path = QString::fromLatin1(PublishIIBloc::kUpdateJobPath);
+        const Result<ApiResult> reply = co_await client->postJson(path, body);
         if (reply.isLeft())
             logDebug(QStringLiteral("发布任务上报失败: ") + reply.failure().msg);
     } catch (const std::exception& error) {
@@ -155,7 +155,8 @@ QCoro::Task<bool> markPublishedDocument(QString viewId, RunSignIn signIn)
         co_return false;
     }
     const Json mark = publishRunMarkBody(viewId);
-    (void)co_await client->postJson(QString::fromLatin1(WorkspaceViewApi::kUpdatePath), mark);
+    const QString path = QString::fromLatin1(WorkspaceViewApi::kUpdatePath);
+    (void)co_await client->postJson(path, mark);
     co_return true;
 }
 

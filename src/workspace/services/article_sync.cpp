@@ -33,7 +33,8 @@ QCoro::Task<> syncLocalDocuments(std::shared_ptr<DatabaseManager> databaseManage
         const std::optional<TokenApiClient> client = co_await clientOfRun(signIn);
         if (!client)
             co_return;
-        const Result<ApiResult> reply = co_await client->postJson(QString::fromLatin1(WorkspaceViewApi::kUpdatePath), body);
+        const QString path = QString::fromLatin1(WorkspaceViewApi::kUpdatePath);
+        const Result<ApiResult> reply = co_await client->postJson(path, body);
         if (reply.isLeft())
             continue; // kept flagged for the next sync
         if (database->isClosed())

@@ -380,8 +380,9 @@ TEST_F(CoverFieldTest, AConfirmedCoverIsAttachedWhenTheFieldGoesDuringItsUploadB
         ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
         EXPECT_TRUE(closed);
         EXPECT_EQ(form->added.size(), c.attached);
-        if (field)
+        if (field) {
             EXPECT_EQ(field->cover().has_value(), c.attached == 1);
+        }
     }
 }
 

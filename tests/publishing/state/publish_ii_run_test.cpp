@@ -143,7 +143,7 @@ protected:
     {
         PreferencesKeyValueStore store;
         const QString text = user.is_null() ? QString() : protectStoredUserText(jsonToText(user));
-        runTask(store.write(QString::fromLatin1(kStoredUserKey), text));
+        test::runTask(store.write(QString::fromLatin1(kStoredUserKey), text));
     }
     std::vector<test::RecordedRequest> markRequests() const
     {
