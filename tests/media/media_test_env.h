@@ -37,7 +37,9 @@ inline QString makeMediaClip(const QString& path, double seconds, const QString&
 
 // The support folder is a temporary one whose "ffmpeg/ffmpeg" is a script:
 // each run appends "start", its arguments ("arg:<text>" one per line) and
-// "end" to a log and writes the answer file to its standard output.
+// "end" to a log and writes the answer file to its standard output: the one
+// given for its seek offset (its second argument) when there is one. A run at
+// the offset held waits until it is let go.
 class RecordingFfmpeg {
 public:
     // Installs into the current support folder when told to keep it (a test
@@ -49,13 +51,16 @@ public:
         downloads_->useSystemFfmpeg = false;
         logPath_ = dir_.filePath(QStringLiteral("runs.log"));
         answerPath_ = dir_.filePath(QStringLiteral("answer.jpg"));
+        holdPath_ = dir_.filePath(QStringLiteral("hold"));
         setAnswer(QByteArray("\xFF\xD8\xFF\xE0recorded", 12));
-        const QString script = QStringLiteral("#!/bin/sh\n"
-                                              "echo start >> '%1'\n"
-                                              "for a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> '%1'; done\n"
-                                              "cat '%2'\n"
-                                              "echo end >> '%1'\n")
-                                   .arg(logPath_, answerPath_);
+        const QString script =
+            QStringLiteral("#!/bin/sh\n"
+                           "echo start >> '%1'\n"
+                           "for a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> '%1'; done\n"
+                           "while [ -f '%3' ] && [ \"$(cat '%3')\" = \"$2\" ]; do sleep 0.01; done\n"
+                           "if [ -f '%2'.\"$2\" ]; then cat '%2'.\"$2\"; else cat '%2'; fi\n"
+                           "echo end >> '%1'\n")
+                .arg(logPath_, answerPath_, holdPath_);
         const QString executable = ffmpegExecutableFile();
         QFile file(executable);
         file.open(QIODevice::WriteOnly);
@@ -70,6 +75,21 @@ public:
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(bytes);
     }
+    // The answer of runs seeking to `offset` (their "-ss" value).
+    void setAnswerAt(const QString& offset, const QByteArray& bytes)
+    {
+        QFile file(answerPath_ + QLatin1Char('.') + offset);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+    }
+    // Runs seeking to `offset` wait until release().
+    void holdAt(const QString& offset)
+    {
+        QFile file(holdPath_);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(offset.toUtf8());
+    }
+    void release() { QFile::remove(holdPath_); }
 
     // The recorded lines ("start", "arg:…", "end").
     QStringList log() const
@@ -102,6 +122,7 @@ private:
     ScopedDownloadSettings downloads_;
     QString logPath_;
     QString answerPath_;
+    QString holdPath_;
 };
 
 } // namespace mofan::test

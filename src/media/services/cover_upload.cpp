@@ -3,6 +3,7 @@
 #include "core/clock/clock.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/logging/log.h"
+#include "core/user/run_sign_in.h"
 #include "media/services/frame_capture.h"
 
 namespace mofan {
@@ -19,15 +20,26 @@ QCoro::Task<> uploadFirstFrameCover(std::shared_ptr<ImageCacheService> images, F
 {
     if (field.videoPath.isEmpty() || !images)
         co_return;
+    // The capture takes a while: nothing goes up, and nothing is attached,
+    // for a user who signed out meanwhile or with someone else's sign-in.
+    const RunSignIn signIn = co_await RunSignIn::current();
     const QList<int> firstOffset = {0};
     const Result<QList<QByteArray>> frames = co_await captureFrames(field.videoPath, firstOffset);
     if (frames.isLeft() || frames.value().isEmpty())
         co_return;
     const QString fileName = QStringLiteral("cover_") + QString::number(Clock::instance().nowMs()) + QStringLiteral(".jpg");
     const QByteArray frame = frames.value().front();
+    const bool holdsForUpload = co_await signIn.holds();
+    if (!holdsForUpload)
+        co_return;
     const std::optional<CloudUploadResult> uploaded = co_await uploadCoverImage(*images, fileName, frame);
     if (!uploaded)
         co_return;
+    const bool holdsForCover = co_await signIn.holds();
+    if (!holdsForCover) {
+        logDebug(QStringLiteral("视频第一帧封面未设置: 登录已变"));
+        co_return;
+    }
     UploadedMedia media;
     media.objectKey = uploaded->objectKey;
     media.url = uploaded->url;

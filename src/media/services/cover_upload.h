@@ -38,7 +38,9 @@ struct FirstFrameCoverField {
 
 // Captures the frame at 0 s, uploads it as "cover_<ms>.jpg", hands it to
 // addCover at index 0 and, when an id comes back, makes it the field's cover.
-// Stops silently on an empty path, a failed capture or a failed upload.
+// Stops silently on an empty path, a failed capture or a failed upload, and
+// before the upload and before addCover once the sign-in it started with no
+// longer holds. The field going meanwhile stops nothing but `setCover`.
 QCoro::Task<> uploadFirstFrameCover(std::shared_ptr<ImageCacheService> images, FirstFrameCoverField field);
 
 } // namespace mofan

@@ -168,8 +168,15 @@ void CoverEditor::restingSliderCapture()
         return;
     const double seconds = coverSliderSeconds(duration_, sliderX_);
     QPointer<CoverEditor> self(this);
-    const std::function<void(double)> sought = [self](double at) { self->lastSeek_ = at; };
-    const std::function<void(QByteArray)> apply = [self](QByteArray frame) {
+    // A later resting place owns the frame shown.
+    const RequestOrder::Ticket ticket = captures_.take();
+    const std::function<void(double)> sought = [self, ticket](double at) {
+        if (self->captures_.isLatest(ticket))
+            self->lastSeek_ = at;
+    };
+    const std::function<void(QByteArray)> apply = [self, ticket](QByteArray frame) {
+        if (!self->captures_.isLatest(ticket))
+            return;
         self->selectedFrame_ = frame;
         self->showSelectedFrame();
         self->redraw();

@@ -4,9 +4,11 @@
 // of ten frames across the video with a marker that picks the moment. The
 // strip loads when the player first knows the decoded video's format; the
 // marker's resting position (400 ms after its last move) is sought and
-// captured. Closing (dispose) stops the timers and the player; captures still
-// running then end without touching the editor.
+// captured; of two captures on their way, only the later resting place's
+// frame is shown. Closing (dispose) stops the timers and the player; captures
+// still running then end without touching the editor.
 #include "core/clock/timer_handle.h"
+#include "core/state/request_order.h"
 
 #include <QByteArray>
 #include <QList>
@@ -94,6 +96,8 @@ private:
     bool disposed_ = false;
     std::optional<double> lastSeek_;
     TimerHandle sliderTimer_;
+    // The seeks and captures of the marker's resting places.
+    RequestOrder captures_;
 };
 
 // The strip of frames under the crop row: ten 40 × 80 thumbnails on black

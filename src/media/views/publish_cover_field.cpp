@@ -5,6 +5,7 @@
 #include "core/images/image_entry.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
+#include "core/user/run_sign_in.h"
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/toast.h"
 #include "kit/forms/publish_image_picker.h"
@@ -217,20 +218,26 @@ QCoro::Task<bool> PublishCoverField::confirmCoverEdit(QByteArray croppedCover)
     const std::shared_ptr<ImageCacheService> cache = sources_.cache;
     if (!cache)
         co_return false;
+    // Taken before the upload: the picture it leaves in the cloud space is
+    // attached to the record also when the field goes meanwhile.
+    const std::optional<ViewMediaItem> current = cover_;
+    const AddCover add = params_.addCover;
+    const ReplaceCover replace = params_.replaceCover;
+    const RunSignIn signIn = co_await RunSignIn::current();
     const QString fileName =
         QStringLiteral("cover_") + QString::number(Clock::instance().nowMs()) + QStringLiteral(".jpg");
     const std::optional<CloudUploadResult> uploaded = co_await uploadCoverImage(*cache, fileName, croppedCover);
     if (!uploaded)
         co_return false; // the upload has told the user why
-    if (!self)
+    // Nothing is attached for a user who signed out meanwhile, nor with
+    // someone else's sign-in.
+    const bool holds = co_await signIn.holds();
+    if (!holds)
         co_return true;
 
     UploadedMedia media;
     media.objectKey = uploaded->objectKey;
     media.url = uploaded->url;
-    const std::optional<ViewMediaItem> current = cover_;
-    const AddCover add = params_.addCover;
-    const ReplaceCover replace = params_.replaceCover;
     try {
         if (!current) {
             logDebug(QStringLiteral("视频抽取封面完成，新增 url: ") + media.url);

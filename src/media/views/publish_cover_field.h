@@ -62,7 +62,9 @@ public:
     // Shows the cover editor dialog for the video; completes when it closes.
     QCoro::Task<> openCoverEditor();
     // The editor's "确定" with its crop: uploads it and adds or replaces the
-    // cover. True when the dialog may close.
+    // cover, also when the field goes during the upload (the form's callbacks
+    // hold what they need), but not once the sign-in of the press no longer
+    // holds. True when the dialog may close.
     QCoro::Task<bool> confirmCoverEdit(QByteArray croppedCover);
 
 Q_SIGNALS:

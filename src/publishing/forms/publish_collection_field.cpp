@@ -131,6 +131,7 @@ QCoro::Task<> PublishCollectionField::loadFirst()
         co_return;
     QPointer<PublishCollectionField> self(this);
     isLoading_ = true;
+    dropNextPage();
     refreshDropdownOverlay();
     // A copy of the loader lives in this frame, whatever happens to the field.
     const Loader loader = params_.loadFirstPage;
@@ -152,6 +153,7 @@ QCoro::Task<> PublishCollectionField::loadDropdownOptions()
         co_return;
     QPointer<PublishCollectionField> self(this);
     isLoading_ = true;
+    dropNextPage();
     refreshDropdownOverlay();
     const Loader loader = params_.refresh;
     const std::optional<QList<DropdownItemModel>> page = co_await loadCollectionPage(loader);
@@ -166,16 +168,25 @@ QCoro::Task<> PublishCollectionField::loadDropdownOptions()
     refreshDropdownOverlay();
 }
 
+void PublishCollectionField::dropNextPage()
+{
+    nextPages_.supersede();
+    isLoadingMore_ = false;
+}
+
 QCoro::Task<> PublishCollectionField::loadMore()
 {
-    if (isLoadingMore_ || !hasMore_)
+    // The page after the last one of a list about to be replaced would be
+    // appended to the new one.
+    if (isLoadingMore_ || isLoading_ || !hasMore_)
         co_return;
     QPointer<PublishCollectionField> self(this);
     isLoadingMore_ = true;
     refreshDropdownOverlay();
     const Loader loader = params_.loadNextPage;
+    const RequestOrder::Ticket ticket = nextPages_.take();
     const std::optional<QList<DropdownItemModel>> page = co_await loadCollectionPage(loader);
-    if (!self)
+    if (!self || !self->nextPages_.isLatest(ticket))
         co_return;
     if (page) {
         if (page->size() < params_.pageSize)
@@ -204,7 +215,7 @@ void PublishCollectionField::onScrolled(int value)
     if (!list_)
         return;
     const QScrollBar* bar = list_->scrollArea()->verticalScrollBar();
-    if (value >= bar->maximum() - kNextPageDistance && !isLoadingMore_ && hasMore_)
+    if (value >= bar->maximum() - kNextPageDistance && !isLoadingMore_ && !isLoading_ && hasMore_)
         runDetached(loadMore());
 }
 

@@ -6,9 +6,13 @@
 // and reports the chosen item or the clearing. The list is open exactly
 // while the input has the focus. A failing loader is never shown: the first
 // load falls back to no items, a refresh or next page keeps the items. A
-// loader that answers after the field went changes nothing.
+// loader that answers after the field went changes nothing. A refresh
+// supersedes a next page on its way (its answer continues the list before
+// the refresh and is dropped), and no next page is asked while the first
+// page or a refresh is.
 #include "kit/dropdown/dropdown_item_model.h"
 #include "kit/overlay/anchored_panel_entry.h"
+#include "core/state/request_order.h"
 #include "publishing/forms/publish_collection_list.h"
 
 #include <QCoro/QCoroTask>
@@ -81,6 +85,8 @@ protected:
 private:
     QCoro::Task<> loadFirst();
     QCoro::Task<> loadMore();
+    // A next page on its way is dropped.
+    void dropNextPage();
     void onScrolled(int value);
     void onFocusChanged(bool focused);
     void onTyped(const QString& text);
@@ -106,6 +112,8 @@ private:
     bool isLoaded_ = false;
     bool isLoading_ = false;
     bool isLoadingMore_ = false;
+    // The next pages asked: a refresh or first page makes those on their way stale.
+    RequestOrder nextPages_;
     bool hasMore_ = true;
     QString searchText_;
 };

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace mofan {
@@ -235,6 +236,12 @@ bool PublishContentField::suggests(SuggestionKind kind) const
     return kind == SuggestionKind::topic ? topicSuggestion_.has_value() : personSuggestion_.has_value();
 }
 
+bool PublishContentField::isSearching(SuggestionKind kind) const
+{
+    const std::optional<Suggestion>& slot = kind == SuggestionKind::topic ? topicSuggestion_ : personSuggestion_;
+    return slot && slot->underWay > 0;
+}
+
 PublishContentField::Suggestion* PublishContentField::suggestion(SuggestionKind kind)
 {
     std::optional<Suggestion>& slot = kind == SuggestionKind::topic ? topicSuggestion_ : personSuggestion_;
@@ -270,21 +277,37 @@ void PublishContentField::searchNow(SuggestionKind kind)
         return;
     const QChar trigger = kind == SuggestionKind::topic ? QLatin1Char('#') : QLatin1Char('@');
     const QString query = topicQueryBeforeCaret(controller_->cursorPosition(), current, trigger);
+    Suggestion* pending = suggestion(kind);
     if (query.isEmpty()) {
+        pending->order.supersede();
         setCandidates(kind, {});
         return;
     }
     PublishSearchAccount account{services_.cookies, storedCookieOf(params_.account)};
-    runDetached(runSearch(QPointer<PublishContentField>(this), kind, suggestion(kind)->search, query, current,
-                          std::move(account)));
+    const RequestOrder::Ticket ticket = pending->order.take();
+    ++pending->underWay;
+    runDetached(runSearch(QPointer<PublishContentField>(this), kind, pending->search, query, current,
+                          std::move(account), ticket));
 }
 
 QCoro::Task<void> PublishContentField::runSearch(QPointer<PublishContentField> self, SuggestionKind kind,
                                                  CandidateSearch search, QString query, QString text,
-                                                 PublishSearchAccount account)
+                                                 PublishSearchAccount account, RequestOrder::Ticket ticket)
 {
-    std::optional<QList<Json>> found = co_await search(query, text, account);
-    if (!self || !found)
+    std::optional<QList<Json>> found;
+    std::exception_ptr error;
+    try {
+        found = co_await search(query, text, account);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    Suggestion* pending = self ? self->suggestion(kind) : nullptr;
+    if (pending)
+        --pending->underWay;
+    if (error)
+        std::rethrow_exception(error);
+    // A search asked since, for what is typed now, owns the candidates.
+    if (!pending || !found || !pending->order.isLatest(ticket))
         co_return;
     self->setCandidates(kind, std::move(*found));
 }
@@ -320,6 +343,8 @@ void PublishContentField::insertSuggestion(SuggestionKind kind, const QString& w
     lastSavedText_ = next;
     controller_->setText(next);
     controller_->setCursorPosition(start + int(inserted.size()));
+    if (Suggestion* pending = suggestion(kind))
+        pending->order.supersede();
     setCandidates(kind, {});
     sendText(next);
 }

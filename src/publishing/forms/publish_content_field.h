@@ -4,7 +4,9 @@
 // people after "@", asked of the platform with the record's first bound
 // account. Each kind of suggestion searches 1 s after the last change, with
 // the word between its trigger and the caret, and only while the text
-// differs from the one last saved. Leaving the input with a changed text sends
+// differs from the one last saved; only the latest search's answer lands, and
+// none once the word is gone or a choice was inserted. Leaving the input with
+// a changed text sends
 // the record's update {form key: text} to the publish state holder. The form
 // shows the candidate lists and inserts a choice.
 #include "accounts/models/platform_entity.h"
@@ -14,6 +16,7 @@
 #include "workspace/models/view_entity.h"
 
 #include "core/clock/timer_handle.h"
+#include "core/state/request_order.h"
 
 #include <QList>
 #include <QPointer>
@@ -91,6 +94,8 @@ public:
     const QList<Json>& topicCandidates() const { return topicCandidates_; }
     const QList<Json>& personCandidates() const { return personCandidates_; }
     bool suggests(SuggestionKind kind) const;
+    // A search of the kind has been sent whose answer has not come.
+    bool isSearching(SuggestionKind kind) const;
 
     // A chosen suggestion: the word typed after the kind's trigger ("#" for
     // topics, "@" for people) before the caret becomes the trigger, `word`
@@ -130,6 +135,10 @@ private:
     struct Suggestion {
         CandidateSearch search;
         TimerHandle timer;
+        // Only the answer of the latest search lands; a text with nothing to
+        // search, or a chosen suggestion, makes the ones under way stale.
+        RequestOrder order {};
+        int underWay = 0;
     };
 
     Suggestion* suggestion(SuggestionKind kind);
@@ -140,7 +149,8 @@ private:
     void sendText(const QString& text);
     void applyTexts();
     static QCoro::Task<void> runSearch(QPointer<PublishContentField> self, SuggestionKind kind, CandidateSearch search,
-                                       QString query, QString text, PublishSearchAccount account);
+                                       QString query, QString text, PublishSearchAccount account,
+                                       RequestOrder::Ticket ticket);
 
     PublishRecord record_;
     QString formKey_;

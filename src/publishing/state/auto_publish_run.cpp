@@ -3,6 +3,7 @@
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
+#include "core/user/run_sign_in.h"
 #include "kit/i18n/localization.h"
 #include "publishing/services/publish_job_api.h"
 #include "publishing/state/publish_ii_bloc.h"
@@ -115,13 +116,15 @@ QCoro::Task<> AutoPublishRun::run(std::shared_ptr<AutoPublishRun> self, ViewEnti
     self->setBusy(true);
     bool stopped = false;
     try {
+        // The job and its run go out for the user signed in now, and for nobody else.
+        const RunSignIn signIn = co_await RunSignIn::current();
         co_await self->waitForPublishPlatforms();
         self->autoSelectAccounts();
         co_await self->waitForPublishRecords(view);
         // Named before the await: it may have been renamed since the start.
         const ViewEntity current = self->currentDocument_ ? self->currentDocument_(view) : view;
-        const PublishJob job = co_await self->createPublishJob(current);
-        co_await self->publishWithJob(job);
+        const PublishJob job = co_await self->createPublishJob(current, signIn);
+        co_await self->publishWithJob(job, signIn);
     } catch (const std::exception&) {
         stopped = true;
     }
@@ -197,23 +200,34 @@ QCoro::Task<> AutoPublishRun::waitForPublishRecords(ViewEntity view)
         throw AutoPublishStop("没有可发布的记录");
 }
 
-QCoro::Task<PublishJob> AutoPublishRun::createPublishJob(ViewEntity view)
+QCoro::Task<PublishJob> AutoPublishRun::createPublishJob(ViewEntity view, RunSignIn signIn)
 {
+    const bool holds = co_await signIn.holds();
+    if (cancelled_ || !holds)
+        throw AutoPublishStop("发布已取消");
     const Result<PublishJob> created = co_await PublishJobApi().createJob(std::move(view));
-    if (created.isLeft() || cancelled_)
+    if (created.isLeft())
         throw AutoPublishStop(i18n("platform.publish.validate_publish_views_empty").toStdString());
     PublishJob job = created.value();
     co_return job;
 }
 
-QCoro::Task<> AutoPublishRun::publishWithJob(PublishJob job)
+QCoro::Task<> AutoPublishRun::publishWithJob(PublishJob job, RunSignIn signIn)
 {
     logDebug(QStringLiteral("【创建发布 job 创建成功】 ") + jobText(job) + QStringLiteral(", 睡眠等待 3 秒"));
-    // A wait that a cancel ends, so nothing is left waiting on the clock.
-    const auto never = [](const PublishIIState&) { return false; };
-    (void)co_await waitForState(never, kJobDelayMs, false);
-    if (cancelled_ || bloc_->isClosed())
+    // The job is on the server now: it gets its run, and with it its report,
+    // also when the area goes during the wait; a cancel drops only the outcome.
+    QCoro::Task<> delay = clock_.delay(kJobDelayMs);
+    co_await std::move(delay);
+    const bool holds = co_await signIn.holds();
+    if (bloc_->isClosed() || !holds) {
+        finish(false, kFailed);
         co_return;
+    }
+    if (cancelled_) {
+        sendAutoClickPublish(*bloc_, job);
+        co_return;
+    }
     // Only a failed check after this click counts: errors an earlier run
     // left in the state would end this one at once.
     validateTimeAtClick_ = bloc_->state().validateTime;

@@ -8,13 +8,17 @@
 //
 // One object runs at most once. Its holder (the publish work area) keeps it
 // across the coordinators it makes for the document, so a coordinator made
-// again starts nothing a second time; cancelling drops every later outcome.
+// again starts nothing a second time; cancelling drops every later outcome
+// and ends the waits before the job. A job made on the server is run (and so
+// reported) also when the run was cancelled meanwhile; nothing is made or run
+// once the sign-in the run started with no longer holds.
 #include "publishing/models/publish_job.h"
 #include "records/broadcast.h"
 #include "records/one_shot.h"
 #include "workspace/models/view_entity.h"
 
 #include "core/clock/timer_handle.h"
+#include "core/user/run_sign_in.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,8 +77,8 @@ private:
     QCoro::Task<> waitForPublishPlatforms();
     void autoSelectAccounts();
     QCoro::Task<> waitForPublishRecords(ViewEntity view);
-    QCoro::Task<PublishJob> createPublishJob(ViewEntity view);
-    QCoro::Task<> publishWithJob(PublishJob job);
+    QCoro::Task<PublishJob> createPublishJob(ViewEntity view, RunSignIn signIn);
+    QCoro::Task<> publishWithJob(PublishJob job, RunSignIn signIn);
     // True once `ready` holds for a state (the current one first when
     // `checkNow`), false after `ms` or a cancel.
     QCoro::Task<bool> waitForState(std::function<bool(const PublishIIState&)> ready, qint64 ms, bool checkNow);

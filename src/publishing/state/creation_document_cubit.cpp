@@ -88,7 +88,7 @@ void CreationDocumentCubit::start()
 void CreationDocumentCubit::onClosed()
 {
     viewsSubscription_.cancel();
-    ++generation_;
+    opening_.supersede();
     shut();
     Cubit::onClosed();
 }
@@ -124,7 +124,7 @@ void CreationDocumentCubit::onViews(const ViewsState& views)
         if (!wantedId_.isEmpty()) {
             shut();
             wantedId_.clear();
-            ++generation_;
+            opening_.supersede();
         }
         return;
     }
@@ -142,7 +142,7 @@ void CreationDocumentCubit::onViews(const ViewsState& views)
         shut();
     if (!selected && !followedId_.isEmpty()) {
         wantedId_.clear();
-        ++generation_;
+        opening_.supersede();
         return;
     }
     if (!selected) {
@@ -156,16 +156,17 @@ void CreationDocumentCubit::onViews(const ViewsState& views)
     // when the next one cannot be opened.
     wantedId_ = selected->id;
     std::weak_ptr<CreationDocumentCubit> weak = std::static_pointer_cast<CreationDocumentCubit>(shared_from_this());
-    runDetached(open(weak, documents_, *selected, ++generation_));
+    runDetached(open(weak, documents_, *selected, opening_.take()));
 }
 
 QCoro::Task<> CreationDocumentCubit::open(std::weak_ptr<CreationDocumentCubit> weak,
-                                          std::shared_ptr<DocumentService> documents, ViewEntity view, int generation)
+                                          std::shared_ptr<DocumentService> documents, ViewEntity view,
+                                          RequestOrder::Ticket ticket)
 {
     std::optional<EditorDocument> document = co_await documents->mustOpenDocument(view);
     // Another view may have been chosen meanwhile; then this one stays shut.
     auto self = weak.lock();
-    if (!self || self->isClosed() || self->generation_ != generation || !document)
+    if (!self || self->isClosed() || !self->opening_.isLatest(ticket) || !document)
         co_return;
     const std::optional<QString> unsaved = documents->unsavedText(view.id);
     const bool offered = unsaved && *unsaved != documentText(*document);

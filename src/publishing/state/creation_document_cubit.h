@@ -17,6 +17,7 @@
 // The state names the open view and its editor state; a view that shows the
 // editor keeps its own reference while its editor widget lives.
 #include "core/state/cubit.h"
+#include "core/state/request_order.h"
 #include "records/broadcast.h"
 
 #include <QString>
@@ -81,7 +82,7 @@ private:
     void start();
     void onViews(const ViewsState& state);
     static QCoro::Task<> open(std::weak_ptr<CreationDocumentCubit> weak, std::shared_ptr<DocumentService> documents,
-                              ViewEntity view, int generation);
+                              ViewEntity view, RequestOrder::Ticket ticket);
     void show(const ViewEntity& view, std::shared_ptr<EditorState> editor, bool unsavedTextOffered);
     // Hands the open document's last change to its saver and lets it go.
     void shut();
@@ -94,7 +95,9 @@ private:
     Subscription transactions_;
     // The selected view, whose document is open or opening.
     QString wantedId_;
-    int generation_ = 0;
+    // The openings of the selected view's document: only the latest one is
+    // shown, and none once the selection went or the holder closed.
+    RequestOrder opening_;
     std::shared_ptr<DocumentSaver> saver_;
 };
 

@@ -235,9 +235,18 @@ void PublishIIBloc::resetValidateTime()
 QCoro::Task<> PublishIIBloc::selectView(ViewEntity view)
 {
     auto self = keepAlive();
+    pendingSelection_ = view;
+    const RequestOrder::Ticket ticket = viewData_.take();
     const Result<Json> loaded = co_await loadPublishViewData(view.id);
-    if (isClosed())
+    // A later selection, or a refresh standing for this one, owns the state.
+    if (isClosed() || !viewData_.isLatest(ticket))
         co_return;
+    applySelection(view, loaded);
+}
+
+void PublishIIBloc::applySelection(const ViewEntity& view, const Result<Json>& loaded)
+{
+    pendingSelection_.reset();
     QString firstWithRecords;
     if (loaded.isLeft()) {
         logError(QStringLiteral("刷新视图数据失败"), loaded.failure().msg);
@@ -256,12 +265,28 @@ QCoro::Task<> PublishIIBloc::selectView(ViewEntity view)
         add(PublishIIEventOpenPlatform{firstWithRecords});
 }
 
+Nullable<ViewEntity> PublishIIBloc::chosenView() const
+{
+    return pendingSelection_ ? pendingSelection_ : state().selectView;
+}
+
 QCoro::Task<> PublishIIBloc::refreshViewData(ViewEntity view)
 {
     auto self = keepAlive();
-    const Result<Json> loaded = co_await loadPublishViewData(view.id);
-    if (isClosed())
+    // Written for a document the user has left: its records are not shown.
+    const Nullable<ViewEntity> chosen = chosenView();
+    if (chosen && chosen->id != view.id)
         co_return;
+    const RequestOrder::Ticket ticket = viewData_.take();
+    const Result<Json> loaded = co_await loadPublishViewData(view.id);
+    if (isClosed() || !viewData_.isLatest(ticket))
+        co_return;
+    // Newer than the read of the selection still on its way, it stands for it.
+    if (pendingSelection_) {
+        const ViewEntity selection = *pendingSelection_;
+        applySelection(selection, loaded);
+        co_return;
+    }
     if (loaded.isLeft()) {
         logError(QStringLiteral("刷新视图数据失败"), loaded.failure().msg);
         co_return;
@@ -354,7 +379,9 @@ QCoro::Task<> PublishIIBloc::deleteAccount(QString platform, QString recordId)
 QCoro::Task<> PublishIIBloc::updateSelectedAccounts(OrderedMap<QString, QList<QString>> selectedAccounts)
 {
     auto self = keepAlive();
-    const Nullable<ViewEntity> selected = state().selectView;
+    // The accounts were chosen on the panel of the document chosen last,
+    // also while its records are still on their way.
+    const Nullable<ViewEntity> selected = chosenView();
     if (!selected)
         co_return;
     const ViewEntity view = *selected;
@@ -384,8 +411,11 @@ QCoro::Task<> PublishIIBloc::updateViewGeneric(PublishRecord view, OrderedMap<QS
 {
     auto self = keepAlive();
     const std::unique_ptr<PlatformPublisher> publisher = createPublisher(view);
+    const QString recordId = view.id();
+    const RequestOrder::Ticket ticket = recordUpdates_[recordId].take();
     const Nullable<PublishRecord> updated = co_await publisher->updateView(std::move(data));
-    if (isClosed() || !updated)
+    // A later edit's reply holds this one's change too.
+    if (isClosed() || !updated || !recordUpdates_[recordId].isLatest(ticket))
         co_return;
     // The reply is read as the held record's type, so its platform is the publisher's.
     const QString platform = publisher->platform();

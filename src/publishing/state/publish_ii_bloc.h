@@ -8,7 +8,11 @@
 // and changes nothing when that fails; `resetValidateTime` clears the time
 // of the last failed validation. Choosing a document loads its records of
 // every platform and keeps the open platform and record pointing at one that
-// exists.
+// exists. Of the record reads of a selection and of the refreshes after
+// writes, only the latest one's answer is taken: documents chosen quickly on
+// a slow network end on the last one, and a refresh of a document no longer
+// chosen is not sent. Of two form edits of one record on their way, the
+// record the later one's reply carries is kept.
 //
 // `clickPublish` runs a publish of the selected document: the locally edited
 // documents go up, the document is read, every record is checked by its
@@ -16,13 +20,18 @@
 // engine, all at the same time, with each account's progress in
 // `publishCallbackData`; the job is then reported and the document marked
 // published when at least one account took it. A press while a run goes on
-// is ignored until it has ended.
+// is ignored until it has ended. A run that has reached the platforms reports
+// its job and marks its document also when the bloc was closed meanwhile (the
+// page left); it writes nothing once the sign-in it started with no longer
+// holds (signed out, or someone else signed in).
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
 #include "publishing/services/publish_validation.h"
 #include "publishing/state/publish_ii_event.h"
 #include "publishing/state/publish_ii_state.h"
 #include "workspace/services/workspace_view_api.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -70,7 +79,12 @@ private:
     QCoro::Task<> loadUserAccounts();
     void resetValidateTime();
     QCoro::Task<> selectView(ViewEntity view);
+    // The state after a selection's record read: its records, then the document.
+    void applySelection(const ViewEntity& view, const Result<Json>& loaded);
     QCoro::Task<> refreshViewData(ViewEntity view);
+    // The document of the latest selection, whether or not its records have
+    // come; the selected one when none is on its way.
+    Nullable<ViewEntity> chosenView() const;
     void openPlatform(const QString& platform);
     void selectViewByIndex(const QString& platform, std::int64_t index);
     QCoro::Task<> deleteAccount(QString platform, QString recordId);
@@ -97,6 +111,13 @@ private:
     PublishRunServices run_;
     // From a press that is taken until its run has ended.
     bool running_ = false;
+    // The record reads of the chosen document (a selection, the refreshes
+    // after writes): only the latest one's answer lands.
+    RequestOrder viewData_;
+    // The document of a selection whose records have not landed yet.
+    Nullable<ViewEntity> pendingSelection_;
+    // Per record, its form edits sent: only the latest one's reply is stored.
+    QHash<QString, RequestOrder> recordUpdates_;
 };
 
 // A new bloc in the initial state, with its handlers.

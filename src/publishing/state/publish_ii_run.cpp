@@ -1,17 +1,21 @@
 // The publish run of PublishIIBloc: lock, upload local edits, read the
 // document, check every record at once, publish every record at once,
 // report the job and mark the document published when an account took it.
+// Once the platforms have been asked, the report and the mark go out also
+// when the bloc closed meanwhile, for the sign-in the run started with only.
 #include "publishing/state/publish_ii_bloc.h"
 
 #include "core/api/token_api_client.h"
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
+#include "core/user/run_sign_in.h"
 #include "publishing/services/platform_publisher.h"
 #include "publishing/services/publish_record_requests.h"
 #include "publishing/state/publish_platform_keys.h"
 #include "records/json_read.h"
 #include "workspace/services/article_sync.h"
+#include "workspace/services/run_client.h"
 
 #include <QCoro/QCoroTask>
 
@@ -123,18 +127,37 @@ Json publishRunJobBody(const PublishJob& job, const PublishRunProgress& progress
 }
 
 // Sent without anyone waiting: the reply is not looked at, a failure only
-// logged.
-QCoro::Task<void> reportPublishJob(Json body)
+// logged. Nothing goes once the run's sign-in no longer holds.
+QCoro::Task<void> reportPublishJob(Json body, RunSignIn signIn)
 {
     try {
-        const TokenApiClient client = co_await createSignedInTokenClient();
-        const Result<ApiResult> reply =
-            co_await client.postJson(QString::fromLatin1(PublishIIBloc::kUpdateJobPath), body);
+        const std::optional<TokenApiClient> client = co_await clientOfRun(signIn);
+        if (!client) {
+            logDebug(QStringLiteral("发布任务未上报: 登录已变"));
+            co_return;
+        }
+        const QString path = QString::fromLatin1(PublishIIBloc::kUpdateJobPath);
+        const Result<ApiResult> reply = co_await client->postJson(path, body);
         if (reply.isLeft())
             logDebug(QStringLiteral("发布任务上报失败: ") + reply.failure().msg);
     } catch (const std::exception& error) {
         logDebug(QStringLiteral("发布任务上报失败: ") + QString::fromUtf8(error.what()));
     }
+}
+
+// The document marked published on the server; false when the run's sign-in
+// no longer holds.
+QCoro::Task<bool> markPublishedDocument(QString viewId, RunSignIn signIn)
+{
+    const std::optional<TokenApiClient> client = co_await clientOfRun(signIn);
+    if (!client) {
+        logDebug(QStringLiteral("文档未标记为已发布: 登录已变"));
+        co_return false;
+    }
+    const Json mark = publishRunMarkBody(viewId);
+    const QString path = QString::fromLatin1(WorkspaceViewApi::kUpdatePath);
+    (void)co_await client->postJson(path, mark);
+    co_return true;
 }
 
 QString publishEntryText(const Json& entry, const char* key)
@@ -246,6 +269,8 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
     if (!job)
         throw std::runtime_error("没有发布任务");
     const auto progress = std::make_shared<PublishRunProgress>();
+    // Its records go out for the user who pressed, and for nobody else.
+    const RunSignIn signIn = co_await RunSignIn::current();
     co_await syncLocalEdits();
     if (isClosed())
         co_return;
@@ -331,10 +356,10 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
         publishes.push_back(publishRunFailureOf(publisher->publish(document, report, run_.engines)));
     QCoro::Task<void> publishing = awaitEveryPublishRunTask(std::move(publishes));
     co_await std::move(publishing);
-    if (isClosed())
-        co_return;
 
-    runDetached(reportPublishJob(publishRunJobBody(*job, *progress, state())));
+    // The platforms have been asked: the job is reported and the document
+    // marked also when the page has gone meanwhile; only its states are not.
+    runDetached(reportPublishJob(publishRunJobBody(*job, *progress, state()), signIn));
     // A run in which no account took the document published nothing: the
     // document stays a draft on the server and in the user's list.
     if (!anyAccountPublished(*progress)) {
@@ -342,11 +367,9 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
         co_return;
     }
 
-    const QString markPath = QString::fromLatin1(WorkspaceViewApi::kUpdatePath);
-    const Json mark = publishRunMarkBody(viewId);
-    QCoro::Task<Result<ApiResult>> marking = WorkspaceViewApi::post(markPath, mark);
-    (void)co_await std::move(marking);
-    if (isClosed())
+    QCoro::Task<bool> marking = markPublishedDocument(viewId, signIn);
+    const bool marked = co_await std::move(marking);
+    if (!marked || isClosed())
         co_return;
     emitChanged([](PublishIIState& s) { s.publishSuccess = true; });
 }

@@ -245,6 +245,7 @@ void PublishAccountPanel::buildContent()
     column->addWidget(formBox, 1);
 
     goPublish_ = new GoPublishBar(bloc_, services_.currentDocument);
+    goPublish_->button()->setShownDocumentId(view_.id);
     column->addWidget(goPublish_);
 }
 

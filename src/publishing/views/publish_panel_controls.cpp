@@ -83,13 +83,14 @@ GeneralButton::Params goBindAccountParams()
 } // namespace
 
 QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context,
-                                  CurrentDocument current)
+                                  CurrentDocument current, QString shownId)
 {
     if (!bloc)
         co_return;
     const PublishIIState state = bloc->state();
-    // No document chosen is no record to publish either.
-    if (!state.selectView) {
+    // No document chosen is no record to publish either, and neither is one
+    // whose records have not come yet: the bloc still holds the one before.
+    if (!state.selectView || (!shownId.isEmpty() && state.selectView->id != shownId)) {
         if (context)
             showWarningToast(context, i18n(kNoPublishTargetsKey));
         co_return;
@@ -112,9 +113,7 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
 }
 
 GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)
-    : GeneralButton(goPublishButtonParams(
-                        [this] { runDetached(publishSelectedView(bloc_, QPointer<QWidget>(this), current_)); }),
-                    parent),
+    : GeneralButton(goPublishButtonParams([this] { runDetached(press()); }), parent),
       bloc_(std::move(bloc)), current_(std::move(current))
 {
     setObjectName(QStringLiteral("goPublishButton"));
@@ -133,6 +132,18 @@ GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDoc
 GoPublishButton::~GoPublishButton()
 {
     subscription_.cancel();
+}
+
+QCoro::Task<> GoPublishButton::press()
+{
+    const QPointer<GoPublishButton> self(this);
+    if (pressing_ || (bloc_ && bloc_->state().isLocked))
+        co_return;
+    pressing_ = true;
+    QCoro::Task<> publishing = publishSelectedView(bloc_, QPointer<QWidget>(this), current_, shownId_);
+    co_await std::move(publishing);
+    if (self)
+        self->pressing_ = false;
 }
 
 GoPublishBar::GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)

@@ -7,9 +7,13 @@
 // document as it is at that moment (its name as edited, its cover and text as
 // the page has them now, where the page tells); without records to publish
 // it shows a warning, else it asks the server for a publish job and hands the
-// job to the bloc at once. A job the
+// job to the bloc at once. While the bloc still holds another document than
+// the one the panel shows (its records are on their way), a press publishes
+// nothing and shows the same warning. A job the
 // server refuses, or a server that cannot be reached, shows the same error
-// and tells the bloc nothing. The button also shows, for 4 s, that a run's
+// and tells the bloc nothing. The button sends no second job while its job
+// request is on its way or the bloc's run is being checked: the bloc would
+// ignore that job's run and leave it open on the server. The button also shows, for 4 s, that a run's
 // checks failed, and then clears the bloc's time of that failure.
 #include "kit/buttons/general_button.h"
 #include "kit/layout/horizontal_divider.h"
@@ -39,9 +43,10 @@ inline constexpr const char kGoPublishJobFailedMessage[] = "创建发布任务�
 
 // One press of go-publish; `context` shows its toasts (nothing once it is
 // gone). Every press makes its own request; nothing is locked meanwhile.
-// Without `current` the bloc's copy of the document is sent.
+// Without `current` the bloc's copy of the document is sent. With `shownId`
+// only that document is published.
 QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<QWidget> context,
-                                  CurrentDocument current = {});
+                                  CurrentDocument current = {}, QString shownId = {});
 
 class GoPublishButton : public GeneralButton {
     Q_OBJECT
@@ -52,9 +57,17 @@ public:
                              QWidget* parent = nullptr);
     ~GoPublishButton() override;
 
+    // The document its panel shows: a press publishes no other.
+    void setShownDocumentId(QString id) { shownId_ = std::move(id); }
+
 private:
+    QCoro::Task<> press();
+
     std::shared_ptr<PublishIIBloc> bloc_;
     CurrentDocument current_;
+    QString shownId_;
+    // From a press until its job request has been answered.
+    bool pressing_ = false;
     Subscription subscription_;
 };
 

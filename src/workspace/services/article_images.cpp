@@ -8,12 +8,18 @@
 
 namespace mofan {
 
-QCoro::Task<> attachArticleImages(ViewEntity view, QStringList images)
+QCoro::Task<> attachArticleImages(ViewEntity view, QStringList images, RunSignIn signIn)
 {
     try {
         const WorkspaceViewApi api;
+        const bool holdsForMedia = co_await signIn.holds();
+        if (!holdsForMedia)
+            co_return;
         const Result<ApiResult> added = co_await api.addMedia(view.id, view.userWorkspaceID, images, 0);
         if (added.isLeft())
+            co_return;
+        const bool holdsForCover = co_await signIn.holds();
+        if (!holdsForCover)
             co_return;
         logDebug(QStringLiteral("文章:") + view.name + QStringLiteral(" 添加图片 ") + QString::number(images.size())
                  + QStringLiteral(" 张成功"));

@@ -4,6 +4,7 @@
 #include "core/database/database_manager.h"
 #include "records/json_read.h"
 #include "workspace/services/document_entity_dao.h"
+#include "workspace/services/run_client.h"
 #include "workspace/services/workspace_view_api.h"
 
 namespace mofan {
@@ -13,6 +14,9 @@ QCoro::Task<> syncLocalDocuments(std::shared_ptr<DatabaseManager> databaseManage
     // Nobody signed in (the sign-in window): there is nothing to upload.
     if (!co_await databaseManager->hasCurrentUser())
         co_return;
+    // The rows are this user's: none goes up after a sign-out, nor with the
+    // token of someone who signed in meanwhile.
+    const RunSignIn signIn = co_await RunSignIn::current();
     auto database = co_await databaseManager->openForCurrentUser();
     DocumentEntityDao dao(*database);
     const QList<DocumentEntity> rows = co_await dao.selectRowsToSync();
@@ -26,7 +30,11 @@ QCoro::Task<> syncLocalDocuments(std::shared_ptr<DatabaseManager> databaseManage
         body["version"] = jsonText(row.version);
         body["content"] = jsonText(row.doc);
         body["name"] = jsonText(row.name);
-        const auto reply = co_await WorkspaceViewApi::post(QString::fromLatin1(WorkspaceViewApi::kUpdatePath), body);
+        const std::optional<TokenApiClient> client = co_await clientOfRun(signIn);
+        if (!client)
+            co_return;
+        const QString path = QString::fromLatin1(WorkspaceViewApi::kUpdatePath);
+        const Result<ApiResult> reply = co_await client->postJson(path, body);
         if (reply.isLeft())
             continue; // kept flagged for the next sync
         if (database->isClosed())

@@ -8,7 +8,8 @@
 // removed while the sync runs is not posted.
 // A rejected row does not stop the others; an error (no database, no
 // connection) ends the sync and reaches the caller. While nobody is signed in
-// it does nothing.
+// it does nothing, and it stops once the sign-in it started with no longer
+// holds (a sign-out, someone else signed in).
 #include <qcoro/qcorotask.h>
 
 #include <memory>

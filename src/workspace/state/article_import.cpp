@@ -48,6 +48,8 @@ QCoro::Task<ArticleImportResult> ArticleImport::run(std::shared_ptr<ViewListBloc
     try {
         if (progress)
             progress(kImporting);
+        // The images go to the article of the user signed in now, and to nobody else's.
+        const RunSignIn signIn = co_await RunSignIn::current();
         const QString content = documentText(decodeMarkdownDocument(markdown, {codeBlockParser()}));
 
         // Watches from before the request: the first list headed by a view
@@ -76,7 +78,7 @@ QCoro::Task<ArticleImportResult> ArticleImport::run(std::shared_ptr<ViewListBloc
 
         // The view is made: trouble with its images no longer fails the step.
         if (!images.isEmpty())
-            co_await attachArticleImages(*view, images);
+            co_await attachArticleImages(*view, images, signIn);
         ArticleImportResult done = created;
         done.view = *view;
         co_return done;

@@ -4,7 +4,8 @@
 // creates it, the import waits up to 10 s for a view that was not listed
 // before to head the list under that title (an older article of the same
 // name is never taken for it), then attaches the images and sets the cover to one image (fewer
-// than 3) or three. Failed image and cover requests are not reported.
+// than 3) or three. Failed image and cover requests are not reported; none
+// is sent once the sign-in the import started with no longer holds.
 #include "workspace/models/view_entity.h"
 
 #include <QString>

@@ -213,10 +213,12 @@ QCoro::Task<> ViewListBloc::removeViewFromList(QString id)
 QCoro::Task<> ViewListBloc::onRefreshView(ViewsEventRefreshView event)
 {
     try {
+        const RequestOrder::Ticket ticket = viewReads_[event.viewEntity.id].take();
         // Pending local edits reach the server before the view is read back.
         co_await syncLocalDocuments(databaseManager_);
         const Result<ApiResult> reply = co_await api_.fetchView(event.viewEntity.id);
-        if (reply.isLeft() || isClosed())
+        // A later read of the view brings what its later change made.
+        if (reply.isLeft() || isClosed() || !viewReads_[event.viewEntity.id].isLatest(ticket))
             co_return;
         ViewEntity view = replyView(reply.value());
         QList<ViewEntity> views = state().views;
@@ -247,10 +249,12 @@ QCoro::Task<> ViewListBloc::onUpdateView(ViewsEventUpdateView event)
             if (!text || !text->is_string())
                 co_return;
             const QString newName = QString::fromStdString(text->get<std::string>());
+            const RequestOrder::Ticket ticket = renames_[id].take();
             const Result<ApiResult> reply = co_await api_.renameView(id, newName);
             if (isClosed())
                 co_return;
-            if (reply.isRight()) {
+            // A later rename of the view owns its name.
+            if (reply.isRight() && renames_[id].isLatest(ticket)) {
                 QList<ViewEntity> views = state().views;
                 const qsizetype position = indexOfView(views, id);
                 if (position < 0)

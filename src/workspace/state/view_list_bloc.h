@@ -6,16 +6,20 @@
 // appended; views made here go to the head without moving the paging cursor.
 //
 // Handlers run side by side; each takes the list from the state current after
-// its server reply, so concurrent changes are not lost. They catch every
+// its server reply, so concurrent changes are not lost. Of two reads of one
+// view (refreshes after its media changed) and of two renames of it, only the
+// latest one's answer changes the list. They catch every
 // error: nothing is shown or logged, and apart from a failed page load (which
 // ends paging) the state stays as it was.
 #include "core/result/result.h"
 #include "core/state/bloc.h"
+#include "core/state/request_order.h"
 #include "core/user/user_workspace.h"
 #include "workspace/services/workspace_view_api.h"
 #include "workspace/state/views_event.h"
 #include "workspace/state/views_state.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -70,6 +74,9 @@ private:
     // Views this client put at the head; a page that lists one of them again
     // (its reply came after the creation's) leaves it where it is.
     QSet<QString> madeHere_;
+    // Per view, its reads from the server and its renames.
+    QHash<QString, RequestOrder> viewReads_;
+    QHash<QString, RequestOrder> renames_;
 };
 
 } // namespace mofan

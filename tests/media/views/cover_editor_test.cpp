@@ -1,7 +1,8 @@
 // The cover editor on real clips: the hidden player learns the length, the
 // strip is captured by the stand-in FFmpeg (which records each run), the
-// marker's resting place is sought and captured, and the crop box cuts the
-// cover shown in the two Kuaishou previews.
+// marker's resting place is sought and captured (of two captures on their
+// way, the later place's frame stays), and the crop box cuts the cover shown
+// in the two Kuaishou previews.
 #include "media/views/cover_editor.h"
 
 #include "core/clock/clock.h"
@@ -16,6 +17,8 @@
 #include "support/async.h"
 #include "support/kit_test_util.h"
 #include "support/screenshots.h"
+#include "support/strip_ansi.h"
+#include "support/udp_log_listener.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -143,6 +146,34 @@ TEST_F(CoverEditorTest, OnlyTheRestingMarkerIsSoughtAndCaptured)
     QTest::mouseMove(strip, marker.center().toPoint() + QPoint(30, 0));
     QTest::mouseRelease(strip, Qt::LeftButton, {}, marker.center().toPoint() + QPoint(30, 0));
     EXPECT_DOUBLE_EQ(editor->sliderX(), 360);
+}
+
+TEST_F(CoverEditorTest, OfTwoRestingPlacesCapturedAtOnceTheLaterOnesFrameStays)
+{
+    test::UdpLogListener logs;
+    auto editor = openEditor(90);
+    const QByteArray first = coverEditorJpeg({640, 360});
+    const QByteArray later = coverEditorJpeg({320, 180});
+    ffmpeg.setAnswerAt(QStringLiteral("22"), first);
+    ffmpeg.setAnswerAt(QStringLiteral("45"), later);
+    // The capture at 22 s is slow: it ends only after the one at 45 s.
+    ffmpeg.holdAt(QStringLiteral("22"));
+    editor->setSliderX(88);
+    clock->advance(CoverEditor::kSliderDebounceMs);
+    ASSERT_TRUE(test::pumpUntil([&] { return ffmpeg.runs().size() == 11; }, 20000));
+    editor->setSliderX(180);
+    clock->advance(CoverEditor::kSliderDebounceMs);
+    ASSERT_TRUE(test::pumpUntil([&] { return editor->selectedFrame() == later; }, 20000));
+    EXPECT_EQ(ffmpeg.runs().last().value(1), "45");
+
+    ffmpeg.release();
+    // Each capture logs its cost once its frame has come, just before it is shown.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return test::stripAnsi(logs.lines()).filter(QStringLiteral("captureSingleFrame time cost")).size() == 2;
+    }, 20000));
+    test::processPendingEvents();
+    EXPECT_EQ(editor->selectedFrame(), later) << "the earlier place's late frame is not shown";
+    EXPECT_DOUBLE_EQ(*editor->lastSeek(), 45);
 }
 
 TEST_F(CoverEditorTest, ClosingStopsTimersAndPlayerAndDropsLateWork)

@@ -1,7 +1,8 @@
 // The video cover field: the first frame as the cover of a form without one,
 // the cover editor's confirm adding or replacing the cover through the
-// form's callbacks, uploads through the loopback server, removal, and the
-// dialog's buttons as a user presses them.
+// form's callbacks, uploads through the loopback server, removal, the
+// dialog's buttons as a user presses them, and an upload under way when the
+// field goes or the user signs out.
 #include "media/views/publish_cover_field.h"
 
 #include "core/cloud/image_cache_service.h"
@@ -23,6 +24,7 @@
 #include "support/async.h"
 #include "support/images.h"
 #include "support/kit_test_util.h"
+#include "support/reply_gate.h"
 #include "support/signed_in_storage.h"
 #include "support/strip_ansi.h"
 #include "support/test_server.h"
@@ -320,6 +322,98 @@ TEST_F(CoverFieldTest, AFieldForAnotherRecordStartsAnew)
     EXPECT_EQ(field->cover()->id, "m-2") << "the first record's late cover does not land here";
     EXPECT_EQ(second->added.size(), 1);
     EXPECT_EQ(ffmpeg.runs().size(), 2);
+}
+
+// The registration of an uploaded picture, held until the gate opens.
+void holdCoverRegistration(test::TestServer& server, std::shared_ptr<test::ReplyGate> gate)
+{
+    server.handle("POST", kCoverFieldRegisterPath, [gate](const test::RecordedRequest&) {
+        gate->wait();
+        Json file = Json::object();
+        file["id"] = "f-1";
+        file["uuid"] = "u1";
+        file["file_name"] = "c.png";
+        file["file_size"] = 12;
+        file["file_type"] = "image";
+        file["oss_key"] = "u1/k.png";
+        file["is_deleted"] = false;
+        file["created_at"] = "2024-01-01T00:00:00Z";
+        file["updated_at"] = "2024-01-01T00:00:00Z";
+        return test::Reply::json(Json{{"code", 0}, {"data", file}, {"msg", "ok"}});
+    });
+}
+
+TEST_F(CoverFieldTest, AConfirmedCoverIsAttachedWhenTheFieldGoesDuringItsUploadButNotAfterASignOut)
+{
+    struct Case {
+        const char* name;
+        const char* storedUser; // none: the same user stays
+        bool fieldGoes;
+        int attached;
+    };
+    const Case cases[] = {
+        {"the field goes", nullptr, true, 1},
+        {"signed out", "", false, 0},
+        {"someone else signed in", R"({"uuid":"u2","token":"tok-2"})", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.storeUser(R"({"uuid":"u1","token":"tok-1","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+        auto form = std::make_shared<CoverFormCalls>();
+        QPointer<PublishCoverField> field = open(QString(), std::nullopt, form);
+        auto gate = std::make_shared<test::ReplyGate>();
+        holdCoverRegistration(server, gate);
+        const std::size_t registrations = server.requestsTo(kCoverFieldRegisterPath).size();
+        bool closed = false;
+        bool ended = false;
+        auto confirm = [](QPointer<PublishCoverField> on, QByteArray cover, bool* closed, bool* ended) -> QCoro::Task<> {
+            *closed = co_await on->confirmCoverEdit(std::move(cover));
+            *ended = true;
+        };
+        runDetached(confirm(field, coverFieldPng(Qt::red), &closed, &ended));
+        ASSERT_TRUE(test::pumpUntil([&] { return server.requestsTo(kCoverFieldRegisterPath).size() > registrations; }));
+        if (c.storedUser)
+            storage.storeUser(QString::fromUtf8(c.storedUser));
+        if (c.fieldGoes)
+            delete field;
+        gate->open();
+        ASSERT_TRUE(test::pumpUntil([&] { return ended; }));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(form->added.size(), c.attached);
+        if (field) {
+            EXPECT_EQ(field->cover().has_value(), c.attached == 1);
+        }
+    }
+}
+
+TEST_F(CoverFieldTest, TheFirstFrameIsAttachedWhenTheFieldGoesButNotAfterASignOut)
+{
+    struct Case {
+        const char* name;
+        bool signOut;
+        int attached;
+    };
+    for (const Case c : {Case{"the field goes", false, 1}, Case{"the field goes and the user signs out", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        storage.storeUser(R"({"uuid":"u1","token":"tok-1","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+        auto gate = std::make_shared<test::ReplyGate>();
+        holdCoverRegistration(server, gate);
+        const std::size_t registrations = server.requestsTo(kCoverFieldRegisterPath).size();
+        auto form = std::make_shared<CoverFormCalls>();
+        QPointer<PublishCoverField> field = open(video, std::nullopt, form);
+        ASSERT_TRUE(test::pumpUntil([&] { return server.requestsTo(kCoverFieldRegisterPath).size() > registrations; },
+                                    10000));
+        delete field;
+        if (c.signOut)
+            storage.storeUser(QString());
+        gate->open();
+        if (c.attached) {
+            ASSERT_TRUE(test::pumpUntil([&] { return form->added.size() == 1; }));
+        } else {
+            ASSERT_TRUE(test::pumpUntil([&] { return logLines().contains(u"视频第一帧封面未设置: 登录已变"_qs); }));
+            EXPECT_TRUE(form->added.isEmpty());
+        }
+    }
 }
 
 // The contrast ratio of two opaque colours, from their relative luminance.

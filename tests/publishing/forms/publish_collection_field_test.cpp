@@ -335,6 +335,35 @@ TEST_F(PublishCollectionFieldTest, ARefreshReplacesTheItemsAndKeepsTheFilter)
     EXPECT_EQ(shownLabels(field), QStringList{"新合集"});
 }
 
+TEST_F(PublishCollectionFieldTest, ARefreshDropsTheNextPageOnItsWayAndNoneIsAskedMeanwhile)
+{
+    PublishCollectionField* field = loaded(collectionPage(1, 10));
+    open(field);
+    barOf(field)->setValue(barOf(field)->maximum());
+    ASSERT_EQ(next->queries.size(), 1);
+    // The refresh is pressed while the second page is on its way.
+    QTest::mouseClick(field->list()->refreshBar(), Qt::LeftButton);
+    ASSERT_EQ(refresh->queries.size(), 1);
+    EXPECT_FALSE(field->isLoadingMore());
+    barOf(field)->setValue(0);
+    barOf(field)->setValue(barOf(field)->maximum());
+    EXPECT_EQ(next->queries.size(), 1) << "no next page of the list being replaced";
+
+    const CollectionItems fresh = collectionPage(21, 10);
+    refresh->pending[0].complete(fresh);
+    next->pending[0].complete(collectionPage(11, 10));
+    EXPECT_EQ(field->allItems(), fresh) << "the late page belongs to the list before the refresh";
+    EXPECT_TRUE(field->hasMore());
+    EXPECT_FALSE(field->isLoadingMore());
+
+    // Paging goes on from the refreshed list.
+    barOf(field)->setValue(0);
+    barOf(field)->setValue(barOf(field)->maximum());
+    ASSERT_EQ(next->queries.size(), 2);
+    next->pending[1].complete(collectionPage(31, 10));
+    EXPECT_EQ(field->allItems(), collectionPage(21, 20));
+}
+
 TEST_F(PublishCollectionFieldTest, ALoaderThatAnswersAfterTheFieldWentChangesNothing)
 {
     PublishCollectionField* early = add();

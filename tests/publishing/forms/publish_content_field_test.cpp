@@ -1,7 +1,8 @@
 // The description fields of the video and Xiaohongshu forms: the word before
 // the caret, one debounced search per kind of suggestion with the account's
-// cookies, what a failed or refused search leaves, and the one update sent
-// when the input is left with a changed text.
+// cookies, what a failed or refused search leaves, a late answer of an
+// earlier word, and the one update sent when the input is left with a changed
+// text.
 #include "accounts/services/cookie_store.h"
 #include "core/clock/fake_clock.h"
 #include "core/storage/key_value_store.h"
@@ -19,6 +20,7 @@
 #include "support/udp_log_listener.h"
 #include "support/kit_test_util.h"
 #include "support/platform_sites_on_loopback.h"
+#include "support/reply_gate.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -175,6 +177,51 @@ TEST_F(PublishContentFieldTest, EachKindSearchesOneSecondAfterTheLastChangeWithT
     clock->advance(1000);
     settle();
     EXPECT_EQ(douyinScenes().size(), 2u);
+}
+
+TEST_F(PublishContentFieldTest, ALateAnswerForAnEarlierWordChangesNoCandidates)
+{
+    struct Case {
+        const char* name;
+        const char* typedNext; // after the first search was sent
+        const char* chosen;    // a suggestion chosen after that, or none
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"typed on", "去 #旅行", nullptr, {"旅行话题"}},
+        {"the word taken away", "去 ", nullptr, {}},
+        {"a suggestion chosen", "去 #旅行", "旅行", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gate = std::make_shared<test::ReplyGate>();
+        server_.handle("GET", kContentFieldDouyinPath, [gate](const test::RecordedRequest& request) {
+            const std::string keyword = request.param("keyword");
+            if (keyword == "旅")
+                gate->wait();
+            const Json topic{{"cha_name", keyword + "话题"}, {"view_count", 1}, {"cid", keyword}};
+            return test::Reply::json(Json{{"challenge_list", Json::array({topic})}});
+        });
+        DouyinContentField* field = douyinField(QStringLiteral("去"));
+        type(field, QStringLiteral("去 #旅"));
+        clock->advance(PublishContentField::kSearchDelayMs);
+        ASSERT_TRUE(field->isSearching(PublishContentField::SuggestionKind::topic));
+        type(field, QString::fromUtf8(c.typedNext));
+        clock->advance(PublishContentField::kSearchDelayMs);
+        ASSERT_TRUE(test::pumpUntil([&] {
+            return !field->topicCandidates().isEmpty() || QString::fromUtf8(c.typedNext) == u"去 "_qs;
+        }));
+        if (c.chosen)
+            field->insertSuggestion(PublishContentField::SuggestionKind::topic, QString::fromUtf8(c.chosen));
+        gate->open();
+        ASSERT_TRUE(test::pumpUntil([&] { return !field->isSearching(PublishContentField::SuggestionKind::topic); }));
+
+        std::vector<std::string> shown;
+        for (const Json& candidate : field->topicCandidates())
+            shown.push_back(candidate["chaName"].get<std::string>());
+        EXPECT_EQ(shown, c.shown);
+        delete field;
+    }
 }
 
 TEST_F(PublishContentFieldTest, AFailedDouyinPeopleSearchIsLoggedAndKeepsTheCandidates)

@@ -1,6 +1,7 @@
 // The document area's holder without widgets, over the real view list,
 // document service, loopback server and SQLCipher file: which view it opens,
-// that each change is stored, and what shuts the open document.
+// that each change is stored, what shuts the open document, and views chosen
+// faster than their documents open.
 #include "publishing/state/creation_document_cubit.h"
 
 #include "core/clock/fake_clock.h"
@@ -10,6 +11,9 @@
 #include "workspace/services/article_sync.h"
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
+#include "support/reply_gate.h"
+#include "support/strip_ansi.h"
+#include "support/udp_log_listener.h"
 #include "workspace/workspace_test_env.h"
 
 using namespace mofan;
@@ -104,6 +108,36 @@ TEST_F(CreationDocumentCubitTest, OpensTheNewestViewWhenNoneIsSelectedAndStoresE
     cubit_->close();
     ASSERT_TRUE(pumpUntil([&] { return stored("2") == CreationTexts{"paragraph:二服务器2"}; }));
     EXPECT_FALSE(cubit_->hasSaver());
+}
+
+TEST_F(CreationDocumentCubitTest, OfViewsChosenQuicklyTheLastOneStaysOpenWhicheverOpensLast)
+{
+    mofan::test::UdpLogListener logs;
+    // The first view's document comes from the server only after the second's.
+    auto gate = std::make_shared<mofan::test::ReplyGate>();
+    server_.handle("POST", kView, [gate](const mofan::test::RecordedRequest& request) {
+        const std::string id = request.json()["view_id"].get<std::string>();
+        if (id == "1")
+            gate->wait();
+        return mofan::test::Reply::json(ok(viewJson(id, "1", documentJson("服务器" + id))));
+    });
+    start({viewJson("1"), viewJson("2")});
+    ASSERT_TRUE(server_.waitForRequestsTo(kView, 1));
+    select("2");
+    waitForDocument("2");
+    const std::shared_ptr<EditorState> shownEditor = cubit_->state().editor;
+    gate->open();
+    // The late document is cached just before its opening ends.
+    ASSERT_TRUE(pumpUntil([&] {
+        const QStringList lines = mofan::test::stripAnsi(logs.lines());
+        return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.contains(QStringLiteral("【远端数据缓存成功】")) && line.contains(QStringLiteral("id: 1"));
+        });
+    })) << mofan::test::stripAnsi(logs.lines()).join(u'\n').toStdString();
+    processPendingEvents();
+    EXPECT_EQ(cubit_->state().viewId, "2");
+    EXPECT_EQ(cubit_->state().editor, shownEditor);
+    EXPECT_EQ(shown(), CreationTexts{"服务器2"});
 }
 
 TEST_F(CreationDocumentCubitTest, AViewThatCannotOpenKeepsTheOpenOneAndADeletedOneShuts)

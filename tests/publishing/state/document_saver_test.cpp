@@ -1,11 +1,13 @@
 // The saver of the open document over the user's real database and the
 // loopback server: it keeps the application running while it writes (a
 // window closed right after the last key ends the event loop only once the
-// text is in the local table), and a view removed meanwhile is neither
-// stored again nor uploaded.
+// text is in the local table), a view removed meanwhile is neither stored
+// again nor uploaded and its later edits start no save, and a run of failed
+// saves is told to the failure listener once.
 #include "publishing/state/document_saver.h"
 
 #include "core/clock/fake_clock.h"
+#include "core/database/sqlite_connection.h"
 #include "workspace/services/article_sync.h"
 #include "workspace/services/document_service.h"
 #include "workspace/workspace_test_env.h"
@@ -27,6 +29,14 @@ QCoro::Task<std::optional<QString>> documentSaverTestUser()
 }
 
 class DocumentSaverTest : public mofan::test::WorkspaceTestEnv {};
+
+// The user's database refuses every write from now on, as a full disk does,
+// until it is turned back.
+void saverDatabaseRefusesWrites(AppDatabase& database, bool refuse)
+{
+    database.runAndWait(
+        [refuse](SqliteConnection& c) { c.execute(refuse ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF"); });
+}
 
 } // namespace
 
@@ -143,4 +153,81 @@ TEST_F(DocumentSaverTest, ARemovedViewIsNeitherStoredAgainNorUploadedAndTheOther
         uploaded.push_back(request.json()["view_id"].get<std::string>());
     EXPECT_EQ(uploaded, std::vector<std::string>{"k"});
     EXPECT_EQ(blockTexts(row("k")->doc), std::vector<std::string>{"paragraph:留下"});
+}
+
+TEST_F(DocumentSaverTest, TheFailureListenerHearsARunOfFailedSavesOnceAndTheSaveThatWorksOnce)
+{
+    const ViewEntity view = ViewEntity::fromJson(viewJson("f"));
+    storeRow(view.documentRow(QString::fromStdString(documentJson("服务器")), 0));
+    auto documents = std::make_shared<DocumentService>(manager_);
+    FakeClock clock;
+    const QString text = QString::fromStdString(documentJson("写了"));
+    auto saver = std::make_shared<DocumentSaver>(view, documents, nullptr, [text] { return text; }, clock);
+    QStringList heard;
+    saver->setFailureListener([&heard](const QString& failure) { heard.append(failure); });
+
+    saverDatabaseRefusesWrites(*database_, true);
+    saver->changed();
+    clock.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return !saver->failure().isEmpty() && !saver->isSaving(); }));
+    // Three retries fail as well, one with a key typed meanwhile. The
+    // database is held, so a try that starts is still under way when looked at.
+    for (const qint64 wait : {1000, 2000, 4000}) {
+        SCOPED_TRACE(wait);
+        if (wait == 2000)
+            saver->changed();
+        HeldDatabase slow(*database_);
+        clock.advance(wait);
+        ASSERT_TRUE(saver->isSaving()) << "tried again";
+        slow.open();
+        ASSERT_TRUE(pumpUntil([&] { return !saver->isSaving(); }));
+    }
+    ASSERT_EQ(heard.size(), 1) << heard.join(u'|').toStdString();
+    EXPECT_FALSE(heard[0].isEmpty());
+
+    saverDatabaseRefusesWrites(*database_, false);
+    clock.advance(8000);
+    ASSERT_TRUE(pumpUntil([&] { return !saver->isSaving() && saver->failure().isEmpty(); }));
+    EXPECT_EQ(heard, (QStringList{heard[0], QString()}));
+
+    // A later failure is a new run: told once again.
+    saverDatabaseRefusesWrites(*database_, true);
+    saver->changed();
+    clock.advance(DocumentSaver::kSaveDelayMs);
+    ASSERT_TRUE(pumpUntil([&] { return !saver->failure().isEmpty() && !saver->isSaving(); }));
+    {
+        HeldDatabase slow(*database_);
+        clock.advance(DocumentSaver::kFirstRetryMs);
+        ASSERT_TRUE(saver->isSaving()) << "tried again";
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !saver->isSaving(); }));
+    EXPECT_EQ(heard.size(), 3);
+    saverDatabaseRefusesWrites(*database_, false);
+}
+
+TEST_F(DocumentSaverTest, AnEditAfterItsDocumentWasRemovedStartsNoSave)
+{
+    const ViewEntity view = ViewEntity::fromJson(viewJson("g"));
+    storeRow(view.documentRow(QString::fromStdString(documentJson("服务器")), 0));
+    auto documents = std::make_shared<DocumentService>(manager_);
+    FakeClock clock;
+    const QString text = QString::fromStdString(documentJson("删后"));
+    auto saver = std::make_shared<DocumentSaver>(view, documents, nullptr, [text] { return text; }, clock);
+    runTask(dao().removeDocument(QStringLiteral("g")));
+    // The first save after the removal finds the document gone.
+    saver->changed();
+    saver->flush();
+    ASSERT_TRUE(pumpUntil([&] { return !saver->isSaving(); }));
+    EXPECT_FALSE(saver->hasUnsavedChange());
+
+    // The database is held, so a save that started would still be under way.
+    HeldDatabase slow(*database_);
+    saver->changed();
+    EXPECT_EQ(clock.activeTimerCount(), 0u) << "no save is waited for";
+    clock.advance(DocumentSaver::kSaveDelayMs);
+    saver->flush();
+    EXPECT_FALSE(saver->isSaving());
+    EXPECT_FALSE(saver->hasUnsavedChange());
+    slow.open();
+    EXPECT_FALSE(row("g"));
 }

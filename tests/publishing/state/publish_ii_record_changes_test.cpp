@@ -185,7 +185,7 @@ TEST_F(RecordChangesTest, AFailedUpdateEmitsNothing)
     EXPECT_TRUE(states.isEmpty());
 }
 
-TEST_F(RecordChangesTest, TwoQuickUpdatesEndWithTheReplyThatArrivedLast)
+TEST_F(RecordChangesTest, OfTwoQuickUpdatesOfARecordTheLaterOnesReplyStaysWhicheverArrivesLast)
 {
     bloc_->emit(changesWithDouyin(bloc_->state()));
     const ViewDouyinEntity record = bloc_->state().douyinViews.value(QStringLiteral("d1"));
@@ -212,9 +212,9 @@ TEST_F(RecordChangesTest, TwoQuickUpdatesEndWithTheReplyThatArrivedLast)
         release = true;
     }
     released.notify_all();
-    ASSERT_TRUE(test::pumpUntil([&] {
-        return bloc_->state().douyinViews.value(QStringLiteral("d1")).name == QStringLiteral("first");
-    }));
+    settle();
+    EXPECT_EQ(bloc_->state().douyinViews.value(QStringLiteral("d1")).name, QStringLiteral("second"))
+        << "the first edit's late reply is dropped";
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // PublishIIBloc choosing a document and its publish records against the
-// loopback server: loading them, opening a platform and a record, and keeping
-// the open record when the records change.
+// loopback server: loading them, opening a platform and a record, keeping
+// the open record when the records change, and documents chosen faster than
+// their records come.
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/state/publish_platform_keys.h"
 
 #include "core/state/bloc_observer.h"
 #include "support/api_env.h"
 #include "support/async.h"
+#include "support/reply_gate.h"
 #include "support/udp_log_listener.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +178,89 @@ TEST_F(PublishIIRecordsTest, AnElementThatIsNoObjectAppliesNoRecords)
         EXPECT_TRUE(s.toutiaoViews.isEmpty());
         EXPECT_FALSE(s.selectView);
     }
+}
+
+// The records of each document as the server keeps them: a Zhihu record
+// named after it; the answer about `heldId` waits for the gate.
+test::TestServer::Handler recordsByDocument(std::shared_ptr<test::ReplyGate> gate, std::string heldId)
+{
+    return [gate, heldId](const test::RecordedRequest& request) {
+        const std::string id = request.json()["view_id"].get<std::string>();
+        if (id == heldId)
+            gate->wait();
+        const Json data{{"zhihu_views", recordsJson<ViewZhihuEntity>({"z-" + id})}};
+        return test::Reply::json(Json{{"code", 0}, {"data", data}, {"msg", ""}});
+    };
+}
+
+TEST_F(PublishIIRecordsTest, OfDocumentsChosenQuicklyTheLastOneStaysWhicheverAnswerComesLast)
+{
+    struct Case {
+        const char* name;
+        // The read held back: the first document's selection, or a refresh
+        // of it after a write, asked before the second document was chosen.
+        bool heldIsRefresh;
+    };
+    for (const Case c : {Case{"an earlier selection", false}, Case{"a refresh of the document left", true}}) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        PublishIIState none;
+        none.platforms = bloc_->state().platforms;
+        bloc_->emit(none);
+        auto gate = std::make_shared<test::ReplyGate>();
+        server_.handle("POST", PublishIIBloc::kViewDataPath, recordsByDocument(gate, "doc1"));
+        if (c.heldIsRefresh) {
+            // doc1 chosen and shown; its records are read again after a write.
+            PublishIIState chosen = bloc_->state();
+            chosen.selectView = recordsArticle("doc1");
+            bloc_->emit(chosen);
+            bloc_->add(PublishIIEventRefreshViewData{recordsArticle("doc1")});
+        } else {
+            bloc_->add(PublishIIEventSelectView{recordsArticle("doc1")});
+        }
+        ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() == 1; }));
+        bloc_->add(PublishIIEventSelectView{recordsArticle("doc2")});
+        ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().openPlatform == u"zhihu"_qs; }));
+        ASSERT_EQ(bloc_->state().selectView->id, u"doc2"_qs);
+        // A refresh of the document left, written after the switch, is not sent.
+        bloc_->add(PublishIIEventRefreshViewData{recordsArticle("doc1")});
+        gate->open();
+        settle();
+
+        EXPECT_EQ(viewDataRequests(), 2u);
+        ASSERT_TRUE(bloc_->state().selectView);
+        EXPECT_EQ(bloc_->state().selectView->id, u"doc2"_qs);
+        EXPECT_EQ(recordIdsOf(bloc_->state(), "zhihu"), QStringList{u"z-doc2"_qs});
+        EXPECT_EQ(bloc_->state().openPlatform, u"zhihu"_qs);
+    }
+}
+
+TEST_F(PublishIIRecordsTest, AccountsChosenWhileTheChosenDocumentsRecordsAreOnTheirWayGoToIt)
+{
+    server_.replyJson("POST", PublishIIBloc::kDocumentPath,
+                      ok(Json{{"id", "doc2"}, {"user_workspace_id", "ws-1"}, {"version", "1"}, {"name", "文档"},
+                              {"created_at_format", "2024/05/06 10:00"}, {"view_type", "article"}, {"cover_type", 1},
+                              {"status", "draft"}}));
+    server_.replyJson("POST", "/api/v1/create-zhihu-view", ok(nullptr));
+    PublishIIState shown = bloc_->state();
+    shown.selectView = recordsArticle("doc1");
+    bloc_->emit(shown);
+    auto gate = std::make_shared<test::ReplyGate>();
+    server_.handle("POST", PublishIIBloc::kViewDataPath, recordsByDocument(gate, "doc2"));
+    bloc_->add(PublishIIEventSelectView{recordsArticle("doc2")});
+    ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() == 1; }));
+
+    bloc_->add(PublishIIEventUpdateSelectedAccounts{{{u"zhihu"_qs, {u"1"_qs}}}});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/create-zhihu-view", 1));
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kDocumentPath)[0].json(), (Json{{"view_id", "doc2"}}));
+    EXPECT_EQ(server_.requestsTo("/api/v1/create-zhihu-view")[0].json()["view_id"], "doc2");
+    // The refresh after the write stands for the selection still on its way.
+    ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() == 2; }));
+    gate->open();
+    settle();
+    ASSERT_TRUE(bloc_->state().selectView);
+    EXPECT_EQ(bloc_->state().selectView->id, u"doc2"_qs);
+    EXPECT_EQ(recordIdsOf(bloc_->state(), "zhihu"), QStringList{u"z-doc2"_qs});
 }
 
 TEST_F(PublishIIRecordsTest, OpenPlatformKeepsAStoredIndexOnlyWhileItPointsAtARecord)

@@ -2,7 +2,8 @@
 // real database, with the platforms' real checks and small engines that
 // report as told: the lock, the stop at a failed check, the states of a
 // passing run, the job report and the document's mark, run errors, a second
-// press during a run, and form edits while engines run.
+// press during a run, form edits while engines run, and a run whose page
+// goes, or whose user signs out, while the platforms publish.
 #include "publishing/state/publish_ii_bloc.h"
 
 #include "core/clock/fake_clock.h"
@@ -137,6 +138,13 @@ protected:
     void settle() { ASSERT_TRUE(test::pumpUntil([&] { return bloc_.use_count() == 1; })); }
     // Room for a step that must not come while a handler still waits.
     static void pause() { (void)test::pumpUntil([] { return false; }, 50); }
+    // Stores the user record as the signed-in one; null signs out.
+    static void storeUser(const Json& user)
+    {
+        PreferencesKeyValueStore store;
+        const QString text = user.is_null() ? QString() : protectStoredUserText(jsonToText(user));
+        test::runTask(store.write(QString::fromLatin1(kStoredUserKey), text));
+    }
     std::vector<test::RecordedRequest> markRequests() const
     {
         std::vector<test::RecordedRequest> marks;
@@ -374,6 +382,72 @@ TEST_F(PublishRunTest, APressWhileARunGoesOnIsIgnoredUntilItHasEnded)
     ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 2; }));
     clock_->advance(1000);
     ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(PublishIIBloc::kUpdateJobPath) == 2; }));
+}
+
+TEST_F(PublishRunTest, ARunThatReachedThePlatformsReportsAndMarksAfterItsPageWent)
+{
+    zhihu_->waitMs = 1000;
+    zhihu_->succeeding = {u"a1"_qs};
+    start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a2"_qs)});
+    bloc_->add(PublishIIEventClickPublish{runJob("J")});
+    ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 2; }));
+    // The page goes while the platforms publish.
+    bloc_->close();
+    const int statesAtClose = states_.size();
+    clock_->advance(1000);
+
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+    ASSERT_TRUE(test::pumpUntil([&] { return markRequests().size() == 1; }));
+    settle();
+    const Json report = server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json();
+    EXPECT_EQ(report["id"], "J");
+    EXPECT_EQ(report["status"], "complete");
+    EXPECT_EQ(report["zhihu_view_ids"], Json::array({"z1", "z2"}));
+    const Json progress = parseJsonText(report["publish_data"].get<std::string>());
+    EXPECT_EQ(progress["a1"]["status"], "success");
+    EXPECT_EQ(progress["a2"]["status"], "failed");
+    EXPECT_EQ(markRequests()[0].json().dump(), (Json{{"view_id", "doc1"}, {"status", "published"}}).dump());
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].header("Authorization"),
+              server_.requestsTo(PublishIIBloc::kDocumentPath)[0].header("Authorization"));
+    // What the page would show is not made.
+    EXPECT_EQ(states_.size(), statesAtClose);
+    EXPECT_FALSE(bloc_->state().publishSuccess);
+}
+
+TEST_F(PublishRunTest, ARunWritesNothingOnceItsSignInNoLongerHolds)
+{
+    struct Case {
+        const char* name;
+        Json stored;
+    };
+    const Case cases[] = {
+        {"signed out", nullptr},
+        {"someone else signed in", Json{{"uuid", "u-other"}, {"username", "别人"}, {"token", "tok-other"}}},
+        {"the same user signed in again", Json{{"uuid", "u-workspace"}, {"username", "作者"}, {"token", "tok-again"}}},
+    };
+    zhihu_->waitMs = 1000;
+    zhihu_->succeeding = {u"a1"_qs};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeUser(Json{{"uuid", "u-workspace"}, {"username", "作者"}, {"token", "tok-workspace"}});
+        server_.clearRequests();
+        logs_.clear();
+        zhihu_->received.clear();
+        subscription_.cancel();
+        start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
+        bloc_->add(PublishIIEventClickPublish{runJob("J")});
+        ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 1; }));
+        storeUser(c.stored);
+        clock_->advance(1000);
+        ASSERT_TRUE(test::pumpUntil([&] {
+            const QString lines = test::stripAnsi(logs_.lines(1)).join(u'\n');
+            return lines.contains(u"发布任务未上报"_qs) && lines.contains(u"文档未标记为已发布"_qs);
+        })) << test::stripAnsi(logs_.lines()).join(u'\n').toStdString();
+        settle();
+        EXPECT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 0u);
+        EXPECT_TRUE(markRequests().empty());
+        EXPECT_FALSE(bloc_->state().publishSuccess);
+    }
 }
 
 TEST_F(PublishRunTest, FormEditsDuringARunChangeTheStateNotTheRunningPublishers)

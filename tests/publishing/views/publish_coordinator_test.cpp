@@ -1,5 +1,6 @@
 // The publish coordinator over a real publish bloc, the loopback server, the
-// user's real database and a fake clock: its side panel's size, and the
+// user's real database and a fake clock: its side panel's size, documents
+// chosen faster than their records come, and the
 // automatic run of a task: the accounts chosen, the job made, the run started
 // 3 s later and its one outcome (done, failed check, time-outs, errors).
 #include "publishing/views/publish_coordinator.h"
@@ -10,12 +11,15 @@
 #include "publishing/services/publish_validation_fixtures.h"
 #include "publishing/state/auto_publish_run.h"
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/publish_panel_controls.h"
 #include "support/kit_test_util.h"
+#include "support/reply_gate.h"
 #include "support/udp_log_listener.h"
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/workspace_test_env.h"
 
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace mofan {
@@ -186,6 +190,53 @@ TEST_F(PublishCoordinatorTest, TheSidePanelIsAGapAndA366PanelAsHighAsTheWindowLe
     EXPECT_EQ(coordinator->panel()->geometry(), QRect(16, 0, 366, 900 - 41));
     EXPECT_EQ(coordinator->panel()->view().id, "12");
     EXPECT_FALSE(coordinator->busy()) << "manual mode";
+}
+
+TEST_F(PublishCoordinatorTest, DocumentsChosenQuicklyLeaveTheBlocOnTheShownOneAndGoPublishSendsIt)
+{
+    loadAccounts({coordinatorAccount("a", "zhihu")});
+    auto list = listViews({viewJson("11"), viewJson("12")});
+    // The first document's records come only after the second's.
+    auto gate = std::make_shared<test::ReplyGate>();
+    const Json firstRecords = ok(Json{{"zhihu_views", Json::array({coordinatorRecord("z11", "a")})}});
+    const Json lastRecords = ok(Json{{"zhihu_views", Json::array({coordinatorRecord("z12", "a")})}});
+    server_.handle("POST", PublishIIBloc::kViewDataPath,
+                   [gate, firstRecords, lastRecords](const test::RecordedRequest& request) {
+                       if (request.json()["view_id"] == "11") {
+                           gate->wait();
+                           return test::Reply::json(firstRecords);
+                       }
+                       return test::Reply::json(lastRecords);
+                   });
+    QWidget window;
+    window.resize(1200, 900);
+    PublishCoordinatorSources sources;
+    sources.bloc = bloc_;
+    sources.viewList = list;
+    // The work area makes a coordinator for each document it shows.
+    list->add(selectViewEvent(list->state().views[0]));
+    ASSERT_TRUE(test::pumpUntil([&] { return list->state().views[0].isSelected.valueOr(false); }));
+    auto first = std::make_unique<PublishCoordinator>(list->state().views[0], sources, nullptr, &window);
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kViewDataPath, 1));
+    list->add(selectViewEvent(list->state().views[1]));
+    ASSERT_TRUE(test::pumpUntil([&] { return list->state().views[1].isSelected.valueOr(false); }));
+    first.reset();
+    auto* shown = new PublishCoordinator(list->state().views[1], sources, nullptr, &window);
+    test::showActive(&window);
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView && bloc_->state().selectView->id == "12"; }));
+    // Only the held answer's handler keeps the bloc alive beside its holders now.
+    const long whileHeld = bloc_.use_count();
+    gate->open();
+    ASSERT_TRUE(test::pumpUntil([&] { return bloc_.use_count() < whileHeld; }));
+
+    ASSERT_TRUE(bloc_->state().selectView);
+    EXPECT_EQ(bloc_->state().selectView->id, "12");
+    EXPECT_EQ(bloc_->state().zhihuViews.keys(), std::vector<QString>{QStringLiteral("z12")});
+    ASSERT_TRUE(shown->panel());
+    EXPECT_EQ(shown->panel()->view().id, "12");
+    QTest::mouseClick(shown->panel()->goPublishBar()->button(), Qt::LeftButton);
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishJobApi::kCreatePath, 1));
+    EXPECT_EQ(server_.requestsTo(PublishJobApi::kCreatePath)[0].json()["view_id"], "12");
 }
 
 TEST_F(PublishCoordinatorTest, TwoZhihuAccountsAreChosenTheJobMadeAndTheRunStarted3SecondsLater)
@@ -380,6 +431,60 @@ TEST_F(PublishCoordinatorTest, ACoordinatorMadeAgainStartsNoSecondRunAndARemoved
     clock_->advance(AutoPublishRun::kJobDelayMs + AutoPublishRun::kRunWaitMs);
     settle();
     EXPECT_TRUE(outcomes_.empty());
+}
+
+TEST_F(PublishCoordinatorTest, AJobMadeBeforeItsAreaWentIsRunAndReportedUnlessSomeoneElseSignedIn)
+{
+    struct Case {
+        const char* name;
+        bool otherUser;
+    };
+    loadAccounts({coordinatorAccount("a", "zhihu")});
+    replyRecords({coordinatorRecord("z1", "a")});
+    PublishCoordinatorSources sources;
+    sources.bloc = bloc_;
+    for (const Case c : {Case{"the area went", false}, Case{"the area went and someone else signed in", true}}) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        logs_.clear();
+        engine_->published = 0;
+        auto run = std::make_shared<AutoPublishRun>(
+            bloc_, QStringList{QStringLiteral("a")},
+            [this](bool success, const QStringList& messages, bool published) {
+                outcomes_.push_back({success, messages, published});
+            },
+            *clock_);
+        coordinator_ = std::make_unique<PublishCoordinator>(view_, sources, run);
+        untilWaiting();
+        // The job is on the server; its area goes during the 3 s before the run.
+        run->cancel();
+        coordinator_.reset();
+        if (c.otherUser) {
+            const Json other{{"uuid", "u-other"}, {"username", "别人"}, {"token", "tok-other"}};
+            PreferencesKeyValueStore store;
+            test::runTask(store.write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(jsonToText(other))));
+        }
+        clock_->advance(AutoPublishRun::kJobDelayMs);
+        ASSERT_TRUE(test::pumpUntil([&] { return !run->busy(); }));
+        if (c.otherUser) {
+            settle();
+            EXPECT_FALSE(bloc_->state().isLocked || bloc_->state().isPublishing) << "no run for the other user";
+            EXPECT_EQ(server_.requestCount(PublishIIBloc::kUpdateJobPath), 0u);
+            EXPECT_EQ(engine_->published, 0);
+        } else {
+            ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+            EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json()["id"], "job-1");
+            EXPECT_EQ(engine_->published, 1);
+            // The run has ended before the next case presses again.
+            ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().publishSuccess; }));
+            PublishIIState ready = bloc_->state();
+            ready.publishSuccess = false;
+            ready.isPublishing = false;
+            ready.publishCallbackData = {};
+            bloc_->emit(ready);
+        }
+        EXPECT_TRUE(outcomes_.empty()) << "a cancelled run tells nothing";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The publish page's frame: which view fills it after the appearance flags
-// and the run, a work opened from the grid, and the published document's
-// local copy taken off the list once per document id.
+// and the run, a work opened from the grid, the published document's local
+// copy taken off the list once per document id, and a run that goes on to
+// its job's report and its document's mark after the page went.
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
 #include "kit/text/general_text.h"
@@ -15,6 +16,9 @@
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
 #include "core/clock/fake_clock.h"
+#include "publishing/services/publish_engine.h"
+#include "publishing/services/publish_validation_fixtures.h"
+#include "support/api_env.h"
 #include "support/async.h"
 #include "support/udp_log_listener.h"
 #include "workspace/state/view_list_bloc.h"
@@ -271,4 +275,100 @@ TEST_F(PublishPageTest, ARunInWhichEveryAccountFailedKeepsTheDocumentAndSaysWhy)
     EXPECT_TRUE(viewList->cleared.empty()) << "the document stays listed with its local copy";
     ASSERT_TRUE(result->progressList()->nothingPublishedNotice());
     EXPECT_TRUE(result->progressList()->nothingPublishedNotice()->isVisible());
+}
+
+namespace {
+
+// Reports the record's account as having published it once the fake clock
+// has moved on by a second.
+class LeavingPageEngine final : public PublishEngine {
+public:
+    explicit LeavingPageEngine(std::shared_ptr<FakeClock> clock) : clock_(std::move(clock)) {}
+    QString platform() const override { return QStringLiteral("zhihu"); }
+    QCoro::Task<void> publish(PublishRecord record, ViewEntity, PublishProgressCallback progress) override
+    {
+        ++started;
+        const Nullable<PlatformEntity> account = publishingAccountOf(record);
+        if (!account)
+            co_return;
+        const QString id = account->id;
+        co_await clock_->delay(1000);
+        PublishProgressReport last;
+        last.status = QStringLiteral("success");
+        progress(id, 100.0, last);
+    }
+    int started = 0;
+
+private:
+    std::shared_ptr<FakeClock> clock_;
+};
+
+class LeavingPublishPageTest : public PublishPageTest, protected mofan::test::ApiEnv {};
+
+} // namespace
+
+TEST_F(LeavingPublishPageTest, ARunOnThePlatformsWhenThePageGoesStillReportsItsJobAndMarksItsDocument)
+{
+    signIn(Json{{"uuid", "u-page"}, {"username", "作者"}, {"token", "tok-page"}});
+    Json document{{"id", "doc1"}, {"user_workspace_id", "ws-1"}, {"version", "1"}, {"name", "文档"},
+                  {"created_at_format", "2024/05/06 10:00"}, {"view_type", "article"}, {"cover_type", 1},
+                  {"status", "draft"},
+                  {"content", R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"今天的正文有足够多的文字"}]}}]}})"}};
+    server_.replyJson("POST", PublishIIBloc::kDocumentPath, ok(document));
+    server_.replyJson("POST", PublishIIBloc::kUpdateJobPath, ok(nullptr));
+    server_.replyJson("POST", PublishIIBloc::kMarkDocumentPath, ok(nullptr));
+    auto clock = std::make_shared<FakeClock>();
+    auto engine = std::make_shared<LeavingPageEngine>(clock);
+    auto engines = std::make_shared<PublishEngines>();
+    engines->add(engine);
+    auto run = std::make_shared<PublishRunServices>();
+    run->validation = mofan::test::validationServices(mofan::test::LoginAnswer::loggedIn);
+    run->engines = engines;
+    run->clock = clock;
+    auto list = viewList;
+    PublishPageServices services;
+    services.viewList = [list] { return list; };
+    services.run = run;
+    auto page = std::make_unique<PublishPage>(appearance, std::move(services));
+    page->show();
+    processPendingEvents();
+
+    PlatformEntity account;
+    account.id = QStringLiteral("a1");
+    account.platform = QStringLiteral("zhihu");
+    ViewZhihuEntity record;
+    record.id = QStringLiteral("z1");
+    record.name = QStringLiteral("标题");
+    record.bindTopics = QStringLiteral("[\"a\"]");
+    ViewZhihuCookieEntity cookie;
+    cookie.platform = QStringLiteral("zhihu");
+    cookie.platformEntity = account;
+    record.viewZhihuCookies = QList<ViewZhihuCookieEntity>{cookie};
+    PublishIIState state;
+    state.platforms = {account};
+    ViewEntity chosen;
+    chosen.id = QStringLiteral("doc1");
+    chosen.viewType = QStringLiteral("article");
+    state.selectView = chosen;
+    state.zhihuViews.insert(record.id, record);
+    page->publishBloc()->emit(state);
+    PublishJob job;
+    job.id = QStringLiteral("J");
+    job.status = QStringLiteral("pending");
+    page->publishBloc()->add(PublishIIEventClickPublish{makeRef<PublishJob>(job)});
+    ASSERT_TRUE(mofan::test::pumpUntil([&] { return engine->started == 1; }))
+        << toString(page->publishBloc()->state().validateErrors).toStdString();
+
+    // The user leaves the page while the platform publishes.
+    page.reset();
+    clock->advance(1000);
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json()["id"], "J");
+    ASSERT_TRUE(mofan::test::pumpUntil([&] {
+        for (const auto& request : server_.requestsTo(PublishIIBloc::kMarkDocumentPath))
+            if (request.json().contains("status"))
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(viewList->cleared.empty()) << "what the page would have done is not done";
 }

@@ -12,6 +12,7 @@
 #include "publishing/services/publish_job_api.h"
 #include "publishing/views/publish_account_panel_env.h"
 #include "shell/router/route_history.h"
+#include "support/reply_gate.h"
 
 #include <QTest>
 
@@ -130,6 +131,56 @@ TEST_F(GoPublishTest, NothingToPublishSendsNoRequest)
     (void)test::pumpUntil([] { return false; }, 50);
     EXPECT_EQ(server_.requestCount(kGoPublishJobPath), 0u);
     EXPECT_FALSE(bloc_->state().isLocked);
+}
+
+TEST_F(GoPublishTest, APanelsPressPublishesNoOtherDocumentThanItsOwn)
+{
+    server_.replyJson("POST", kGoPublishJobPath, refused("稍后再试"));
+    bar_->button()->setShownDocumentId(QStringLiteral("doc2"));
+    // The panel shows doc2 while the bloc still holds doc1: its records are on their way.
+    bloc_->emit(publishable(panelDocument("doc1")));
+    press();
+    Toast* waiting = toast();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->type(), ToastType::warning);
+    EXPECT_EQ(waiting->message(), i18n("platform.publish.validate_publish_views_empty"));
+    EXPECT_EQ(server_.requestCount(kGoPublishJobPath), 0u);
+
+    bloc_->emit(publishable(panelDocument("doc2")));
+    press();
+    ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 1));
+    EXPECT_EQ(server_.requestsTo(kGoPublishJobPath)[0].json()["view_id"], "doc2");
+}
+
+TEST_F(GoPublishTest, APressWhileTheJobIsAskedForOrTheRunIsCheckedSendsNoSecondJob)
+{
+    auto gate = std::make_shared<test::ReplyGate>();
+    const Json created = ok(goPublishJob());
+    server_.handle("POST", kGoPublishJobPath, [gate, created](const test::RecordedRequest&) {
+        gate->wait();
+        return test::Reply::json(created);
+    });
+    // The run's checks wait on the document read.
+    auto documentGate = std::make_shared<test::ReplyGate>();
+    server_.handle("POST", PublishIIBloc::kDocumentPath, [documentGate](const test::RecordedRequest&) {
+        documentGate->wait();
+        return test::Reply::json(Json{{"code", 1}, {"data", nullptr}, {"msg", "稍后"}});
+    });
+    bloc_->emit(publishable(panelDocument("doc1")));
+    press();
+    ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 1));
+    press();
+    gate->open();
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kDocumentPath, 1));
+    ASSERT_TRUE(bloc_->state().isLocked);
+    press();
+    documentGate->open();
+    ASSERT_TRUE(test::pumpUntil([&] { return !bloc_->state().isLocked; }));
+    EXPECT_EQ(server_.requestCount(kGoPublishJobPath), 1u);
+
+    // Once the run has ended, a press asks again.
+    press();
+    ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 2));
 }
 
 TEST_F(GoPublishTest, TheJobBodyNamesTheDocumentAndItsFirstPicture)

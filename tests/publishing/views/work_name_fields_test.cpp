@@ -1,12 +1,18 @@
 // The title fields of the publish page save when they are left: the local
 // document row is renamed and the view list renames the view on the server
 // (loopback server, real SQLCipher file). The article title refuses a blank
-// name; the video title takes any, the empty one too.
+// name; the video title takes any, the empty one too. A name given while the
+// document's editor is open stays through the editor's saves.
 #include "core/config/asset_path.h"
+#include "core/clock/fake_clock.h"
 #include "kit/i18n/localization.h"
+#include "platform/editor/state/editor_state.h"
+#include "publishing/state/creation_document_cubit.h"
+#include "publishing/state/document_saver.h"
 #include "publishing/views/document_title_field.h"
 #include "publishing/views/work_title_field.h"
 #include "support/kit_test_util.h"
+#include "workspace/services/article_sync.h"
 #include "workspace/services/document_service.h"
 #include "workspace/workspace_test_env.h"
 
@@ -111,6 +117,34 @@ TEST_F(WorkNameFieldsTest, LeavingWithANewNameRenamesTheRowAndTheListedViewOnce)
     processPendingEvents();
     EXPECT_EQ(renames().size(), 1u);
     EXPECT_EQ(saved.size(), 1);
+}
+
+TEST_F(WorkNameFieldsTest, ANameGivenWhileTheEditorIsOpenStaysThroughItsSavesInTheRowTheListAndTheUpload)
+{
+    replyServerCopiesOfViews();
+    FakeClock clock;
+    auto cubit = CreationDocumentCubit::create(bloc_, documents_, clock);
+    ASSERT_TRUE(pumpUntil([&] { return cubit->state().viewId == "5" && cubit->state().editor; }));
+    auto* field = open<DocumentTitleField>(listed());
+    typeAndLeave(field, "新的标题");
+    ASSERT_TRUE(pumpUntil([&] { return listed().name == "新的标题"; }));
+
+    // The editor's saver was made with the old name; two saves follow.
+    for (const char* typed : {"一", "二"}) {
+        EditorState& editor = *cubit->state().editor;
+        Transaction change = editor.transaction();
+        change.insertText(*editor.document().root().children().front(), 0, QString::fromUtf8(typed));
+        editor.apply(std::move(change));
+        const QString before = row("5")->version;
+        clock.advance(DocumentSaver::kSaveDelayMs);
+        ASSERT_TRUE(pumpUntil([&] { return row("5")->version != before && !cubit->isSaving(); }));
+        EXPECT_EQ(row("5")->name, "新的标题") << typed;
+        EXPECT_EQ(listed().name, "新的标题") << typed;
+    }
+    server_.clearRequests();
+    mofan::test::runTask(syncLocalDocuments(manager_));
+    ASSERT_EQ(renames(), std::vector<std::string>({"新的标题"})) << "the upload carries the new name";
+    cubit->close();
 }
 
 TEST_F(WorkNameFieldsTest, ANameWiderThanTheFieldShowsFromItsStart)

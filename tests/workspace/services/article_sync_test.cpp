@@ -1,7 +1,8 @@
 // Article sync against the loopback server and a real SQLCipher file: flagged
 // rows are posted on the 5-second tick and their flag is cleared only after
 // the server accepted the upload and only while the row still holds the
-// uploaded version.
+// uploaded version. Once the sign-in it started with no longer holds, it
+// uploads nothing more.
 #include "core/clock/fake_clock.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
@@ -12,6 +13,7 @@
 #include "core/user/current_user.h"
 #include "records/json_read.h"
 #include "support/async.h"
+#include "support/reply_gate.h"
 #include "support/scoped_registry.h"
 #include "support/scoped_settings.h"
 #include "support/strip_ansi.h"
@@ -60,6 +62,14 @@ protected:
     }
 
     DocumentEntityDao dao() { return DocumentEntityDao(*database_); }
+
+    // Stores the user record as the signed-in one; null signs out.
+    static void storeUser(const Json& user)
+    {
+        PreferencesKeyValueStore store;
+        const QString text = user.is_null() ? QString() : protectStoredUserText(jsonToText(user));
+        runTask(store.write(QString::fromLatin1(kStoredUserKey), text));
+    }
 
     void saveRow(const QString& id, const QString& version, const QString& doc, qint64 sync)
     {
@@ -208,4 +218,43 @@ TEST_F(ArticleSyncTest, WhileNobodyIsSignedInTheTicksDoNothing)
     EXPECT_EQ(server_.requestCount(), 0u);
     EXPECT_TRUE(task.isTimerActive()) << "the sync starts working once a user signs in";
     runTask(task.dispose());
+}
+
+TEST_F(ArticleSyncTest, ASyncUploadsNothingMoreOnceItsSignInNoLongerHolds)
+{
+    struct Case {
+        const char* name;
+        Json stored;
+    };
+    const Case cases[] = {
+        {"signed out", nullptr},
+        {"someone else signed in", Json{{"uuid", "u-other"}, {"token", "tok-other"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeUser(Json{{"uuid", "u-sync"}, {"token", "tok-sync"}});
+        saveRow(QStringLiteral("view-1"), QStringLiteral("1"), QStringLiteral("a"), 1);
+        saveRow(QStringLiteral("view-2"), QStringLiteral("1"), QStringLiteral("b"), 1);
+        server_.clearRequests();
+        auto gate = std::make_shared<mofan::test::ReplyGate>();
+        server_.handle("POST", "/api/v1/update-workspace-view", [gate](const mofan::test::RecordedRequest&) {
+            gate->wait();
+            return Reply::json({{"code", 0}, {"data", nullptr}, {"msg", ""}});
+        });
+
+        ArticleSyncTask task(clock_);
+        runTask(task.run(context_));
+        clock_.advance(ArticleSyncTask::kIntervalMs);
+        ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-workspace-view", 1));
+        storeUser(c.stored);
+        gate->open();
+        ASSERT_TRUE(pumpUntil([&] { return !task.isSyncRunning(); }));
+
+        ASSERT_EQ(server_.requestCount("/api/v1/update-workspace-view"), 1u) << "the second row stays";
+        EXPECT_EQ(server_.requestsTo("/api/v1/update-workspace-view")[0].header("Authorization"), "tok-sync");
+        const std::string first = server_.requestsTo("/api/v1/update-workspace-view")[0].json()["view_id"].get<std::string>();
+        const QString second = first == "view-1" ? QStringLiteral("view-2") : QStringLiteral("view-1");
+        EXPECT_EQ(flagOf(second), 1) << "kept for this user's next sync";
+        runTask(task.dispose());
+    }
 }

@@ -1,9 +1,11 @@
 // Importing a generated article over the real view list and the loopback
-// server: the new view, its images and cover, and the 10-second wait.
+// server: the new view, its images and cover, the 10-second wait, and a
+// sign-out or another sign-in while the view is on its way.
 #include "workspace/state/article_import.h"
 
 #include "core/clock/fake_clock.h"
 #include "core/state/run_detached.h"
+#include "support/reply_gate.h"
 #include "workspace/state/view_list_bloc.h"
 #include "workspace/workspace_test_env.h"
 
@@ -166,4 +168,40 @@ TEST_F(ArticleImportTest, FencedCodeArrivesAsACodeBlock)
     EXPECT_EQ(code.type(), "code");
     EXPECT_EQ(code.plainText(), "print(1)");
     EXPECT_EQ(code.attribute("language"), "python");
+}
+
+TEST_F(ArticleImportTest, NoImagesGoToTheArticleOnceItsSignInNoLongerHolds)
+{
+    const struct {
+        const char* name;
+        Json stored;
+    } cases[] = {
+        {"signed out", nullptr},
+        {"someone else signed in", Json{{"uuid", "u-other"}, {"username", "别人"}, {"token", "tok-other"}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        PreferencesKeyValueStore store;
+        const Json user{{"uuid", "u-workspace"}, {"username", "作者"}, {"token", "tok-workspace"}};
+        mofan::test::runTask(store.write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(jsonToText(user))));
+        // The new article comes while the user signs out.
+        auto gate = std::make_shared<mofan::test::ReplyGate>();
+        const Json created = ok(createdView(std::to_string(90 + ++n)));
+        server_.handle("POST", kCreate, [gate, created](const mofan::test::RecordedRequest&) {
+            gate->wait();
+            return mofan::test::Reply::json(created);
+        });
+        server_.replyJson("POST", kArticleImportTestAddMedia, ok(Json::array({Json{{"id", "m1"}}})));
+        Outcome out = start(QStringLiteral("# 标题\n\n正文"), {QStringLiteral("https://cdn.example.com/0.png")});
+        ASSERT_TRUE(server_.waitForRequestsTo(kCreate, 1));
+        const QString stored = c.stored.is_null() ? QString() : protectStoredUserText(jsonToText(c.stored));
+        mofan::test::runTask(store.write(QString::fromLatin1(kStoredUserKey), stored));
+        gate->open();
+        ASSERT_TRUE(pumpUntil([&] { return out->has_value(); }));
+        EXPECT_TRUE((*out)->view.has_value()) << "the article is made";
+        EXPECT_EQ(server_.requestCount(kArticleImportTestAddMedia), 0u);
+        EXPECT_EQ(server_.requestCount(kUpdate), 0u);
+    }
 }

@@ -3,6 +3,7 @@
 // views, with the local document rows kept in step.
 #include "workspace/state/view_list_bloc.h"
 
+#include "support/reply_gate.h"
 #include "workspace/workspace_test_env.h"
 
 #include <QStringList>
@@ -407,4 +408,50 @@ TEST_F(ViewListBlocTest, ChangesMadeWhileAReplyIsOnItsWayAreKept)
     stream->close();
     settle();
     EXPECT_EQ(listing(), "60* 41");
+}
+
+TEST_F(ViewListBlocTest, OfTwoReadsOrTwoRenamesOfAViewOnTheirWayTheLatestOneNamesIt)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        // The event of the request that is held, then of the one answered at once.
+        std::function<ViewsEvent(const ViewEntity&)> first;
+        std::function<ViewsEvent(const ViewEntity&)> second;
+    };
+    const auto refresh = [](const ViewEntity& view) -> ViewsEvent { return ViewsEventRefreshView{view}; };
+    const auto rename = [](const char* name) {
+        return [name](const ViewEntity& view) -> ViewsEvent {
+            return ViewsEventUpdateView{view, {{QStringLiteral("name"), QString::fromUtf8(name)}}};
+        };
+    };
+    const Case cases[] = {
+        {"two reads after changes of its media", kView, refresh, refresh},
+        {"two renames", kUpdate, rename("第一个名字"), rename("第二个名字")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({"1", "2"});
+        auto gate = std::make_shared<mofan::test::ReplyGate>();
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        server_.handle("POST", c.path, [gate, calls](const mofan::test::RecordedRequest&) {
+            // Read back, the view carries the name of the read it answers.
+            Json view = viewJson("1");
+            if (++*calls == 1) {
+                gate->wait();
+                view["name"] = "第一个名字";
+            } else {
+                view["name"] = "第二个名字";
+            }
+            return mofan::test::Reply::json(ok(view));
+        });
+        bloc_->add(c.first(listed("1")));
+        ASSERT_TRUE(server_.waitForRequestsTo(c.path, 1));
+        bloc_->add(c.second(listed("1")));
+        ASSERT_TRUE(pumpUntil([&] { return listed("1").name == "第二个名字"; }));
+        gate->open();
+        settle();
+        EXPECT_EQ(listed("1").name, "第二个名字");
+        EXPECT_EQ(listing(), "1 2");
+    }
 }

@@ -523,15 +523,21 @@ QCoro::Task<> PublishHistoryPage::runLoad(PublishHistoryQuery query)
 {
     const QPointer<PublishHistoryPage> self(this);
     const int page = query.page;
+    const RequestOrder::Ticket ticket = loads_.take();
+    ++loadsUnderWay_;
     const std::optional<PaginatedList> list = co_await fetchPublishJobs(std::move(query));
-    if (!self || !list)
+    if (!self)
+        co_return;
+    --self->loadsUnderWay_;
+    // A page or filter chosen since owns the lines.
+    if (!list || !self->loads_.isLatest(ticket))
         co_return;
     self->showReply(*list, page);
 }
 
 void PublishHistoryPage::showReply(const PaginatedList& list, int page)
 {
-    // The page the reply is of: overlapping loads each show their own page.
+    // The page the reply is of.
     currentPage_ = page;
     totalPages_ = int(list.totalPages);
     entries_.clear();

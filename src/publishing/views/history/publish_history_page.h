@@ -5,8 +5,10 @@
 // time, platform logos and two actions: "查看" opens the job's detail panel
 // from the end side, "重新编辑" copies the document and goes to the publish
 // page. The page keeps its own state and asks the server itself; every load
-// starts on its own, and the one that finishes last is shown.
+// starts on its own, and only the answer of the load asked last is shown, so
+// a page or filter chosen quickly is never replaced by an earlier one's.
 #include "core/paging/paginated_list.h"
+#include "core/state/request_order.h"
 #include "publishing/views/history/publish_history_entry.h"
 #include "publishing/views/history/publish_history_source.h"
 
@@ -66,6 +68,8 @@ public:
     int totalPages() const { return totalPages_; }
     const PublishHistoryQuery& filters() const { return filters_; }
     const QList<PublishHistoryEntry>& entries() const { return entries_; }
+    // A load has been asked whose answer has not come.
+    bool isLoading() const { return loadsUnderWay_ > 0; }
     bool emptyFirstPage() const { return emptyFirstPage_; }
     const std::optional<PublishHistoryEntry>& selectedEntry() const { return selectedEntry_; }
 
@@ -106,6 +110,9 @@ private:
     void keywordChanged();
 
     PublishHistoryServices services_;
+    // The loads of a page of jobs: only the latest one's answer is shown.
+    RequestOrder loads_;
+    int loadsUnderWay_ = 0;
     int currentPage_ = 1;
     int totalPages_ = 1;
     PublishHistoryQuery filters_; // the sort and the filters; its page is not used

@@ -16,6 +16,7 @@
 #include "shell/router/route_history.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "support/reply_gate.h"
 #include "support/signed_in_storage.h"
 #include "support/strip_ansi.h"
 #include "support/test_server.h"
@@ -313,14 +314,13 @@ TEST_F(PublishHistoryPageTest, AFailedLoadKeepsTheLinesAndOnlyLogs)
     EXPECT_TRUE(test::visibleToasts(page.get()).isEmpty());
 }
 
-TEST_F(PublishHistoryPageTest, OfTwoOverlappingLoadsTheLastToFinishIsShown)
+TEST_F(PublishHistoryPageTest, OfTwoOverlappingLoadsTheOneAskedLastIsShownWhicheverFinishesLast)
 {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    server.handle("GET", kHistoryJobsPath, [released](const test::RecordedRequest& request) {
+    auto gate = std::make_shared<test::ReplyGate>();
+    server.handle("GET", kHistoryJobsPath, [gate](const test::RecordedRequest& request) {
         // The second page answers at once; the first waits to be let go.
         if (request.param("page") == "0")
-            released.wait_for(std::chrono::seconds(10));
+            gate->wait();
         return test::Reply::json(historyPageReply(historyJobsNamedByQuery(request, 3), 5));
     });
     page = std::make_unique<PublishHistoryPage>();
@@ -328,15 +328,16 @@ TEST_F(PublishHistoryPageTest, OfTwoOverlappingLoadsTheLastToFinishIsShown)
     test::showActive(page.get());
     ASSERT_TRUE(server.waitForRequestsTo(kHistoryJobsPath, 1));
     page->choosePage(2);
-    EXPECT_EQ(nextShownQuery(2), "page=1&size=10&sort=-completed_at&keyword&type&start&end");
+    const std::string second = "page=1&size=10&sort=-completed_at&keyword&type&start&end";
+    EXPECT_EQ(nextShownQuery(2), second);
     EXPECT_EQ(page->lines().first()->serialText(), "11");
 
-    release.set_value();
-    ASSERT_TRUE(test::pumpUntil([&] {
-        return page->entries().first().title == "page=0&size=10&sort=-completed_at&keyword&type&start&end";
-    }));
-    EXPECT_EQ(page->lines().first()->serialText(), "1") << "the lines count from the page they show";
-    EXPECT_EQ(page->pageBar()->currentPage(), 1) << "and the bar marks that page";
+    EXPECT_TRUE(page->isLoading()) << "the first page is still on its way";
+    gate->open();
+    ASSERT_TRUE(test::pumpUntil([&] { return !page->isLoading(); }));
+    EXPECT_EQ(page->entries().first().title, QString::fromStdString(second)) << "the first page's late answer is dropped";
+    EXPECT_EQ(page->lines().first()->serialText(), "11");
+    EXPECT_EQ(page->pageBar()->currentPage(), 2) << "and the bar marks the page asked last";
 }
 
 TEST_F(PublishHistoryPageTest, ViewOpensTheDetailPanelFromTheEndSideAndClosingKeepsTheSelection)
