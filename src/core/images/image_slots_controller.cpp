@@ -3,6 +3,7 @@
 #include "core/cloud/image_cache_service.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
+#include "core/user/run_sign_in.h"
 
 #include <algorithm>
 #include <exception>
@@ -203,16 +204,23 @@ QCoro::Task<> ImageSlotsController::addLocalFiles(SlotRef slot, QStringList file
                                         [](const SlotRef& s) { return s->localFile.hasValue(); });
         files = files.mid(0, std::max<qsizetype>(0, maximum_ - held));
     }
+    const RunSignIn signIn = co_await RunSignIn::current();
     for (const QString& file : files) {
         if (disposed_)
             co_return;
         const std::optional<CloudUploadResult> uploaded = co_await uploadSlotImage(file, slot);
-        if (!uploaded || disposed_)
+        if (!uploaded)
             continue;
+        // A picture that went up is added to its form's record even when the
+        // form went meanwhile, but only for the user who picked it.
+        const bool holds = co_await signIn.holds();
+        if (!holds)
+            co_return;
         std::optional<QString> id;
         if (onAdded_)
             id = co_await onAdded_(indexOf(slot), slot, uploaded->objectKey, uploaded->url);
-        co_await addImage(id.value_or(QString()), uploaded->url);
+        if (!disposed_)
+            co_await addImage(id.value_or(QString()), uploaded->url);
     }
 }
 
@@ -222,12 +230,17 @@ QCoro::Task<> ImageSlotsController::replaceWithLocalFile(int index, QString file
     if (index < 0 || index >= slots_.size())
         co_return;
     const SlotRef slot = slots_[index];
+    const RunSignIn signIn = co_await RunSignIn::current();
     const std::optional<CloudUploadResult> uploaded = co_await uploadSlotImage(file, slot);
-    if (!uploaded || disposed_)
+    if (!uploaded)
+        co_return;
+    const bool holds = co_await signIn.holds();
+    if (!holds)
         co_return;
     if (onReplaced_)
         co_await onReplaced_(index, slot, uploaded->objectKey, uploaded->url);
-    co_await replaceImage(index, uploaded->url);
+    if (!disposed_)
+        co_await replaceImage(index, uploaded->url);
 }
 
 QCoro::Task<> ImageSlotsController::addCloudImages(SlotRef slot, QStringList keys, QStringList addresses)

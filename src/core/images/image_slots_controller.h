@@ -98,7 +98,9 @@ public:
 
     // The flows, given what the user picked:
     // Local files added on the clicked slot, uploaded one after the other; in
-    // Custom cut to the places not yet holding a file.
+    // Custom cut to the places not yet holding a file. An upload under way
+    // when the row is disposed still tells the form (its record), while the
+    // sign-in it began with holds; no further file starts.
     QCoro::Task<> addLocalFiles(SlotRef slot, QStringList files);
     QCoro::Task<> replaceWithLocalFile(int index, QString file);
     // Library images (object keys and addresses at the same positions); the

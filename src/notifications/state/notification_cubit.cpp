@@ -3,6 +3,7 @@
 #include "notifications/services/notification_service.h"
 
 #include "core/clock/clock.h"
+#include "core/state/awaited_outcome.h"
 #include "core/state/run_detached.h"
 
 #include <QSet>
@@ -71,22 +72,15 @@ QCoro::Task<> NotificationCubit::loadNotifications(NotificationQuery query)
     listOnItsWay_ = true;
     setLoading(true);
     auto service = service_;
-    std::optional<NotificationListResponse> page;
-    QString failure;
-    try {
-        QCoro::Task<NotificationListResponse> fetch = service->fetchNotifications(query);
-        page.emplace(co_await std::move(fetch));
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("Unknown error");
-    }
+    auto fetch = awaitOutcome(service->fetchNotifications(query));
+    const AwaitedOutcome<NotificationListResponse> outcome = co_await std::move(fetch);
     // A later list request owns the list, the filter and the loading flag.
     if (isClosed() || !listOrder_.isLatest(ticket))
         co_return;
     listOnItsWay_ = false;
+    const std::optional<NotificationListResponse>& page = outcome.value;
     if (!page) {
-        setError(failure);
+        setError(outcome.error);
         setLoading(false);
         co_return;
     }

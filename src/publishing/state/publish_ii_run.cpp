@@ -5,6 +5,7 @@
 // when the bloc closed meanwhile, for the sign-in the run started with only.
 #include "publishing/state/publish_ii_bloc.h"
 
+#include "core/api/run_client.h"
 #include "core/api/token_api_client.h"
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
@@ -15,7 +16,6 @@
 #include "publishing/state/publish_platform_keys.h"
 #include "records/json_read.h"
 #include "workspace/services/article_sync.h"
-#include "workspace/services/run_client.h"
 
 #include <QCoro/QCoroTask>
 

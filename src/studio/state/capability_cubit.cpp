@@ -1,9 +1,8 @@
 #include "studio/state/capability_cubit.h"
 
-#include "studio/services/capability_api.h"
-#include "studio/state/capability_reads.h"
-
 #include "core/feedback/toast_presenter.h"
+#include "core/state/awaited_outcome.h"
+#include "studio/services/capability_api.h"
 
 namespace mofan {
 
@@ -65,8 +64,8 @@ QCoro::Task<> CapabilityCubit::loadCapabilities()
     const RequestOrder::Ticket ticket = firstPageOrder_.take();
     setLoading(true);
     auto page = api_->getVirtualHumanCapabilities(id, CapabilityListQuery{0, 20});
-    auto read = awaitCapabilityRead(std::move(page));
-    const CapabilityReadOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
+    auto read = awaitOutcome(std::move(page));
+    const AwaitedOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
     // A later first page, or a change that landed meanwhile, owns the lists
     // and the loading flag.
     if (isClosed() || !firstPageOrder_.isLatest(ticket))
@@ -202,8 +201,8 @@ QCoro::Task<> CapabilityCubit::loadMoreCapabilities()
         emit(std::move(next));
     }
     auto page = api_->getVirtualHumanCapabilities(id, CapabilityListQuery{number, 20});
-    auto read = awaitCapabilityRead(std::move(page));
-    const CapabilityReadOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
+    auto read = awaitOutcome(std::move(page));
+    const AwaitedOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
     if (isClosed() || !furtherPageOrder_.isLatest(ticket))
         co_return;
     CapabilityListState next = state().copy();

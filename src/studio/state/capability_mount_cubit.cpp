@@ -1,7 +1,7 @@
 #include "studio/state/capability_mount_cubit.h"
 
+#include "core/state/awaited_outcome.h"
 #include "studio/services/capability_api.h"
-#include "studio/state/capability_reads.h"
 
 #include <QDebug>
 
@@ -58,8 +58,8 @@ QCoro::Task<> CapabilityMountCubit::loadMountableCapabilities()
         emit(std::move(next));
     }
     auto page = api_->getVirtualHumanCapabilities(id, CapabilityListQuery{0, 20});
-    auto read = awaitCapabilityRead(std::move(page));
-    const CapabilityReadOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
+    auto read = awaitOutcome(std::move(page));
+    const AwaitedOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
     // A later load owns the list and the flag.
     if (isClosed() || !capabilitiesOrder_.isLatest(ticket))
         co_return;
@@ -95,8 +95,8 @@ QCoro::Task<> CapabilityMountCubit::loadStudioCapabilityEnables()
         emit(std::move(next));
     }
     auto enables = api_->getStudioSoftCapabilityEnables(id);
-    auto read = awaitCapabilityRead(std::move(enables));
-    const CapabilityReadOutcome<QList<StudioSoftCapability>> outcome = co_await std::move(read);
+    auto read = awaitOutcome(std::move(enables));
+    const AwaitedOutcome<QList<StudioSoftCapability>> outcome = co_await std::move(read);
     // A later load (the one after a mount, a refresh) owns the enables and the flag.
     if (isClosed() || !enablesOrder_.isLatest(ticket))
         co_return;
@@ -123,8 +123,8 @@ QCoro::Task<> CapabilityMountCubit::loadMoreMountableCapabilities()
         emit(std::move(next));
     }
     auto page = api_->getVirtualHumanCapabilities(id, CapabilityListQuery{number, 20});
-    auto read = awaitCapabilityRead(std::move(page));
-    const CapabilityReadOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
+    auto read = awaitOutcome(std::move(page));
+    const AwaitedOutcome<VirtualHumanSoftCapabilitiesResponse> outcome = co_await std::move(read);
     if (isClosed() || !furtherPageOrder_.isLatest(ticket))
         co_return;
     if (!outcome.value)

@@ -2,6 +2,7 @@
 
 #include "studio_tasks/services/global_task_api.h"
 
+#include "core/state/awaited_outcome.h"
 #include "core/state/run_detached.h"
 
 #include <exception>
@@ -41,24 +42,16 @@ QCoro::Task<> GlobalTaskCubit::loadTasks(bool refresh)
     if (!isClosed())
         setLoading(true);
     auto service = service_;
-    std::optional<GlobalTaskPage> reply;
-    QString failure;
-    try {
-        auto fetch = service->fetchTaskPage(query);
-        GlobalTaskPage page = co_await std::move(fetch);
-        reply = std::move(page);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("Unknown error");
-    }
+    auto fetch = awaitOutcome(service->fetchTaskPage(query));
+    const AwaitedOutcome<GlobalTaskPage> outcome = co_await std::move(fetch);
     // A later read owns the list, its loading flag and its errors.
     if (isClosed() || !listOrder_.isLatest(ticket))
         co_return;
     listPending_ = false;
+    const std::optional<GlobalTaskPage>& reply = outcome.value;
     if (!reply) {
-        setError(failure);
-        setError(QStringLiteral("网络错误：") + failure);
+        setError(outcome.error);
+        setError(QStringLiteral("网络错误：") + outcome.error);
         setLoading(false);
         co_return;
     }

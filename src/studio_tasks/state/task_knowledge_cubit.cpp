@@ -4,9 +4,7 @@
 #include "studio_tasks/services/knowledge_api.h"
 
 #include "core/clock/clock.h"
-
-#include <exception>
-#include <optional>
+#include "core/state/awaited_outcome.h"
 
 namespace mofan {
 
@@ -42,28 +40,19 @@ QCoro::Task<> TaskKnowledgeCubit::loadTaskKnowledge()
         clearError();
     }
     auto api = api_;
-    std::optional<QList<KnowledgeArtifact>> artifacts;
-    QString failure;
-    try {
-        auto fetch = api->fetchTaskArtifacts(taskId);
-        QList<KnowledgeArtifact> fetched = co_await std::move(fetch);
-        artifacts = std::move(fetched);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("Unknown error");
-    }
+    auto fetch = awaitOutcome(api->fetchTaskArtifacts(taskId));
+    const AwaitedOutcome<QList<KnowledgeArtifact>> outcome = co_await std::move(fetch);
     // A refresh asked later owns the artifacts, the error and the loading flag.
     if (isClosed() || !loadOrder_.isLatest(ticket))
         co_return;
-    if (artifacts) {
+    if (outcome.value) {
         TaskKnowledgeState next = state();
-        next.artifacts = newestFirst(*artifacts);
+        next.artifacts = newestFirst(*outcome.value);
         next.lastUpdated = Clock::instance().now();
         next.errorMessage = {};
         emit(std::move(next));
     } else {
-        setError(failure);
+        setError(outcome.error);
     }
     setLoading(false);
 }

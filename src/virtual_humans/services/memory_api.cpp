@@ -1,5 +1,6 @@
 #include "virtual_humans/services/memory_api.h"
 
+#include "core/api/run_client.h"
 #include "core/api/token_api_client.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/format/path_file_name.h"
@@ -70,10 +71,9 @@ QCoro::Task<bool> MemoryApi::uploadMemoryFile(std::shared_ptr<ImageCacheService>
         if (!uploaded)
             co_return false;
         // The document goes to the user whose file this is, or to nobody.
-        const bool beforeCreate = co_await signIn.holds();
-        if (!beforeCreate)
+        const std::optional<TokenApiClient> client = co_await clientOfRun(signIn);
+        if (!client)
             co_return false;
-        const TokenApiClient client = co_await createSignedInTokenClient();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(("Cannot read " + path + ": " + file.errorString()).toStdString());
@@ -89,7 +89,7 @@ QCoro::Task<bool> MemoryApi::uploadMemoryFile(std::shared_ptr<ImageCacheService>
         body["virtual_human_id"] = jsonText(virtualHumanId);
         body["file_name"] = jsonText(pathFileName(path));
         body["upload_dify_file"] = std::move(numbers);
-        const Result<ApiResult> reply = co_await client.postJson(QString::fromLatin1(kCreatePath), body);
+        const Result<ApiResult> reply = co_await client->postJson(QString::fromLatin1(kCreatePath), body);
         created = reply.isRight();
     } catch (...) {
         error = describeException(std::current_exception());

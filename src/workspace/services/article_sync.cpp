@@ -1,10 +1,10 @@
 #include "workspace/services/article_sync.h"
 
+#include "core/api/run_client.h"
 #include "core/database/app_database.h"
 #include "core/database/database_manager.h"
 #include "records/json_read.h"
 #include "workspace/services/document_entity_dao.h"
-#include "workspace/services/run_client.h"
 #include "workspace/services/workspace_view_api.h"
 
 namespace mofan {

@@ -2,6 +2,7 @@
 #include "core/images/image_slots_controller.h"
 #include "support/async.h"
 #include "support/files.h"
+#include "support/reply_gate.h"
 #include "support/signed_in_storage.h"
 #include "support/test_server.h"
 
@@ -283,6 +284,49 @@ TEST_F(ImageSlotsControllerTest, DisposedControllerTellsNobody)
     EXPECT_EQ(notified, 0);
     runTask(controller->addLocalFiles(controller->slots().last(), localFiles(1)));
     EXPECT_TRUE(added.isEmpty()) << "a disposed row starts no uploads";
+}
+
+TEST_F(ImageSlotsControllerTest, AnUploadUnderWayWhenTheRowGoesTellsTheFormOnlyForItsOwnSignIn)
+{
+    struct Case {
+        const char* name;
+        bool signOut;
+        int addedCalls;
+    };
+    const Case cases[] = {{"the row went: the form still hears of the picture", false, 1},
+                          {"the row went and the user signed out: nobody hears", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.storeUser(R"({"uuid":"u1","token":"tok-1","configs":{"aliyun_bucket":"bk","aliyun_endpoint":"oss-test.example.com"}})");
+        added.clear();
+        auto gate = std::make_shared<test::ReplyGate>();
+        server.handle("POST", "/api/v1/add-resource", [gate](const test::RecordedRequest&) {
+            gate->wait();
+            Json file = Json::object();
+            file["id"] = "f-1";
+            file["uuid"] = "u1";
+            file["file_name"] = "photo1.png";
+            file["file_size"] = 14;
+            file["file_type"] = "image";
+            file["oss_key"] = "u1/k.png";
+            file["is_deleted"] = false;
+            file["created_at"] = "2024-01-01T00:00:00Z";
+            file["updated_at"] = "2024-01-01T00:00:00Z";
+            return test::Reply::json(Json{{"code", 0}, {"data", file}, {"msg", "ok"}});
+        });
+        const std::size_t before = server.requestCount("/api/v1/add-resource");
+        auto controller = make(CoverType::Custom, {});
+        auto adding = controller->addLocalFiles(controller->slots().last(), localFiles(2));
+        ASSERT_TRUE(server.waitForRequestsTo("/api/v1/add-resource", before + 1)) << "the first picture is registering";
+        controller->dispose();
+        if (c.signOut)
+            storage.storeUser(QString());
+        gate->open();
+        runTask(std::move(adding));
+        EXPECT_EQ(added.size(), c.addedCalls);
+        EXPECT_EQ(server.requestCount("/api/v1/add-resource"), before + 1) << "no further picture starts";
+        EXPECT_TRUE(controller->images().isEmpty()) << "the row that went shows nothing";
+    }
 }
 
 } // namespace

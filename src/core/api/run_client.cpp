@@ -1,4 +1,4 @@
-#include "workspace/services/run_client.h"
+#include "core/api/run_client.h"
 
 #include "core/api/service_error.h"
 
