@@ -237,7 +237,10 @@ QCoro::Task<qint64> DocumentEntityDao::deleteRowOf(QString id, bool remembered)
 QCoro::Task<> DocumentEntityDao::reopenDocument(QString id)
 {
     AppDatabase* keys = &database_;
-    co_await onTable([keys, id](SqliteConnection&) { keys->jobKeys(QString::fromLatin1(kRemovedDocumentIds)).remove(id); });
+    // Named before the await: GCC 12 destroys a lambda written inline in an
+    // awaited call twice, and the caller's id then loses a reference.
+    auto work = [keys, id](SqliteConnection&) { keys->jobKeys(QString::fromLatin1(kRemovedDocumentIds)).remove(id); };
+    co_await onTable(std::move(work));
 }
 
 QCoro::Task<bool> DocumentEntityDao::hasDocumentRow(QString id)

@@ -179,6 +179,44 @@ TEST_F(DatabaseDocumentTable, SyncAndLatestQueries)
     EXPECT_TRUE(runTask(dao().selectRowsToSync()).isEmpty());
 }
 
+// Each call that takes an id gets its own copy and leaves the caller's as it
+// was: the caller's two holders of one text still share it afterwards. A call
+// that let go of a reference it never took would free the text under a holder
+// (the view list's entry, the editor's open view) while it is still in use.
+TEST_F(DatabaseDocumentTable, CallsLeaveTheCallersIdAsItWas)
+{
+    using Call = std::function<QCoro::Task<>(DocumentEntityDao, QString)>;
+    const struct {
+        const char* what;
+        Call call;
+    } cases[] = {
+        {"select", [](DocumentEntityDao d, QString id) -> QCoro::Task<> { co_await d.selectDocumentRowById(id); }},
+        {"has", [](DocumentEntityDao d, QString id) -> QCoro::Task<> { co_await d.hasDocumentRow(id); }},
+        {"next version",
+         [](DocumentEntityDao d, QString id) -> QCoro::Task<> {
+             co_await d.upsertNextVersion(id, QStringLiteral("{}"), QStringLiteral("n"), QStringLiteral("1"), true);
+         }},
+        {"clear sync flag",
+         [](DocumentEntityDao d, QString id) -> QCoro::Task<> { co_await d.clearSyncFlagIfVersion(id, QStringLiteral("2")); }},
+        {"remove", [](DocumentEntityDao d, QString id) -> QCoro::Task<> { co_await d.removeDocument(id); }},
+        {"reopen", [](DocumentEntityDao d, QString id) -> QCoro::Task<> { co_await d.reopenDocument(id); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Text of its own on the heap, held twice, as a view's id is.
+        const QString id = QString::number(4242);
+        const QString holder = id;
+        runTask(dao().upsertDocumentRow(DocumentEntity{id, "1", "{}", "n", 1}));
+        ASSERT_FALSE(holder.isDetached());
+        runTask(c.call(dao(), id));
+        const bool stillShared = !holder.isDetached();
+        EXPECT_TRUE(stillShared) << "the call let go of a reference to the caller's id";
+        if (!stillShared)
+            new QString(holder); // the reference it took: the two holders then free the text once
+        EXPECT_EQ(holder, "4242");
+    }
+}
+
 TEST_F(DatabaseDocumentTable, RefusedRowsWriteNothing)
 {
     const QString longId(51, QLatin1Char('x'));
