@@ -58,8 +58,11 @@ void WindowGeometrySaver::scheduleWindowSizeSave(QSize size)
 
 QCoro::Task<> WindowGeometrySaver::saveWindowMaximized(bool maximized)
 {
-    if (writer_)
-        co_await writer_(QStringLiteral("windowMaximized"), maximized ? QStringLiteral("true") : QStringLiteral("false"));
+    if (!writer_)
+        co_return;
+    // Named before the await: GCC 12 frees a temporary of an awaited call early.
+    const QString value = maximized ? QStringLiteral("true") : QStringLiteral("false");
+    co_await writer_(QStringLiteral("windowMaximized"), value);
 }
 
 QCoro::Task<> WindowGeometrySaver::onMaximizedChanged(QPointer<WindowGeometrySaver> self, bool maximized)

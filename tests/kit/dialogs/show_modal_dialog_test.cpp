@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace mofan {
 namespace {
 
@@ -36,7 +38,9 @@ protected:
 
 QCoro::Task<> show(QWidget* dialog, QWidget* context, ModalDismissal dismissal, int* closedCalls, bool* done)
 {
-    co_await showModalDialog(dialog, context, [closedCalls] { ++*closedCalls; }, dismissal);
+    // Named before the await: GCC 12 destroys a lambda written in an awaited call twice.
+    std::function<void()> closed = [closedCalls] { ++*closedCalls; };
+    co_await showModalDialog(dialog, context, std::move(closed), dismissal);
     *done = true;
 }
 

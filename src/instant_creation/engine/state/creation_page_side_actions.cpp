@@ -41,9 +41,10 @@ QCoro::Task<> CreationPageState::requestPixabay(bool videos)
         services_.agentBloc ? services_.agentBloc->state().openRagCreation : Nullable<TDWIMAiRagCreation>();
     RequestOrder& order = videos ? pixabayVideosOrder_ : pixabayImagesOrder_;
     const RequestOrder::Ticket ticket = order.take();
+    // Named before the await: GCC 12 frees a temporary of an awaited call early.
+    const QString path = videos ? kPixabayVideosPath : kPixabayImagesPath;
     const std::optional<Result<ApiResult>> reply =
-        co_await postForOpenCreation(open, videos ? kPixabayVideosPath : kPixabayImagesPath,
-                                     QStringLiteral("[CreationPageState] Pixabay 请求失败: "));
+        co_await postForOpenCreation(open, path, QStringLiteral("[CreationPageState] Pixabay 请求失败: "));
     // An answer about a creation no longer shown, or older than a search of
     // its kind asked since.
     if (!reply || !order.isLatest(ticket))

@@ -662,8 +662,10 @@ QCoro::Task<> CreationPageState::requestCharts(bool score)
         services_.agentBloc ? services_.agentBloc->state().openRagCreation : Nullable<TDWIMAiRagCreation>();
     RequestOrder& order = score ? scoreChartsOrder_ : chartsOrder_;
     const RequestOrder::Ticket ticket = order.take();
-    const std::optional<Result<ApiResult>> reply = co_await postForOpenCreation(
-        open, score ? kScoreChartsPath : kChartsPath, QStringLiteral("[CreationPageState] 图表请求失败: "));
+    // Named before the await: GCC 12 frees a temporary of an awaited call early.
+    const QString path = score ? kScoreChartsPath : kChartsPath;
+    const std::optional<Result<ApiResult>> reply =
+        co_await postForOpenCreation(open, path, QStringLiteral("[CreationPageState] 图表请求失败: "));
     if (!reply)
         co_return;
     const bool accepted = reply->isRight() && reply->value().success;
