@@ -485,8 +485,8 @@ QCoro::Task<> GlobalTaskFilterPanel::loadStudios(bool more)
         qDebug().noquote() << (more ? QStringLiteral("加载更多工作室数据失败: ") : QStringLiteral("加载工作室数据失败: "))
                 + failure;
     } else if (!more && list->state().isLoading) {
-        // The holder was loading already (the home's first page), so the
-        // refresh asked for nothing: that load brings the first page.
+        // A later load of the holder superseded this refresh while it ran:
+        // that load brings the list.
         studioWatch_ = list->listen([self](const StudioListState& state) {
             if (!self || state.isLoading)
                 return;
