@@ -214,6 +214,10 @@ TEST_F(GoPublishTest, TheJobBodyNamesTheDocumentAndItsFirstPicture)
         EXPECT_EQ(server_.requestsTo(kGoPublishJobPath).back().json().dump(),
                   (Json{{"view_id", "doc1"}, {"title", "西湖游记"}, {"cover", c.cover}}).dump())
             << "the keys in this order";
+        // The press ends with the refusal's toast: a press before it would send nothing.
+        ASSERT_TRUE(toast());
+        clock_->advance(3000);
+        ASSERT_TRUE(test::pumpUntil([&] { return toasts().isEmpty(); }));
     }
 }
 
