@@ -121,7 +121,10 @@ GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDoc
         return;
     const QPointer<GoPublishButton> self(this);
     subscription_ = bloc_->listen([self](const PublishIIState& state) {
-        if (!self || state.validateTime == 0 || state.validatePass)
+        if (!self)
+            return;
+        self->followChosenDocument(state);
+        if (state.validateTime == 0 || state.validatePass)
             return;
         showErrorToast(self, i18n("platform.publish_validate_failed"), kValidateFailedSeconds);
         // Cleared at once, so the states that follow do not show it again.
@@ -132,6 +135,20 @@ GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDoc
 GoPublishButton::~GoPublishButton()
 {
     subscription_.cancel();
+}
+
+void GoPublishButton::setShownDocumentId(QString id)
+{
+    shownId_ = std::move(id);
+    if (bloc_)
+        followChosenDocument(bloc_->state());
+}
+
+void GoPublishButton::followChosenDocument(const PublishIIState& state)
+{
+    // While the shown document's records are on their way the bloc still
+    // holds the one before: a press could only be refused.
+    setEnabled(shownId_.isEmpty() || (state.selectView && state.selectView->id == shownId_));
 }
 
 QCoro::Task<> GoPublishButton::press()

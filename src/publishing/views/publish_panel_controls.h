@@ -8,8 +8,8 @@
 // the page has them now, where the page tells); without records to publish
 // it shows a warning, else it asks the server for a publish job and hands the
 // job to the bloc at once. While the bloc still holds another document than
-// the one the panel shows (its records are on their way), a press publishes
-// nothing and shows the same warning. A job the
+// the one the panel shows (its records are on their way), the button is
+// disabled and a press publishes nothing. A job the
 // server refuses, or a server that cannot be reached, shows the same error
 // and tells the bloc nothing. The button sends no second job while its job
 // request is on its way or the bloc's run is being checked: the bloc would
@@ -32,6 +32,7 @@ namespace mofan {
 
 class GeneralText;
 class PublishIIBloc;
+struct PublishIIState;
 
 // The document as the user has it at the moment of asking, given the copy
 // the bloc holds (which it was chosen with).
@@ -57,11 +58,13 @@ public:
                              QWidget* parent = nullptr);
     ~GoPublishButton() override;
 
-    // The document its panel shows: a press publishes no other.
-    void setShownDocumentId(QString id) { shownId_ = std::move(id); }
+    // The document its panel shows: a press publishes no other, and the
+    // button is disabled until the bloc holds that document's records.
+    void setShownDocumentId(QString id);
 
 private:
     QCoro::Task<> press();
+    void followChosenDocument(const PublishIIState& state);
 
     std::shared_ptr<PublishIIBloc> bloc_;
     CurrentDocument current_;

@@ -139,14 +139,13 @@ TEST_F(GoPublishTest, APanelsPressPublishesNoOtherDocumentThanItsOwn)
     bar_->button()->setShownDocumentId(QStringLiteral("doc2"));
     // The panel shows doc2 while the bloc still holds doc1: its records are on their way.
     bloc_->emit(publishable(panelDocument("doc1")));
+    EXPECT_FALSE(bar_->button()->isEnabled()) << "waiting for the shown document's records";
     press();
-    Toast* waiting = toast();
-    ASSERT_TRUE(waiting);
-    EXPECT_EQ(waiting->type(), ToastType::warning);
-    EXPECT_EQ(waiting->message(), i18n("platform.publish.validate_publish_views_empty"));
+    EXPECT_TRUE(toasts().isEmpty()) << "no warning of missing accounts: they are on their way";
     EXPECT_EQ(server_.requestCount(kGoPublishJobPath), 0u);
 
     bloc_->emit(publishable(panelDocument("doc2")));
+    EXPECT_TRUE(bar_->button()->isEnabled());
     press();
     ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 1));
     EXPECT_EQ(server_.requestsTo(kGoPublishJobPath)[0].json()["view_id"], "doc2");
