@@ -72,6 +72,16 @@ QCoro::Task<QString> AppCacheManager::getSingleFile(QString address, RequestHead
     co_return co_await fetched;
 }
 
+void AppCacheManager::forget(const QString& address)
+{
+    const auto it = entries_.find(address);
+    if (it == entries_.end())
+        return;
+    QFile::remove(filePath(it->file));
+    entries_.erase(it);
+    saveIndex();
+}
+
 QCoro::Task<QString> AppCacheManager::fetchAndStore(QString address, RequestHeaders headers)
 {
     auto self = shared_from_this();

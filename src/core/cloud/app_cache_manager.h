@@ -37,6 +37,9 @@ public:
     // the file is cached by the address alone. Throws what the file service
     // throws; nothing is cached then.
     QCoro::Task<QString> getSingleFile(QString address, RequestHeaders headers = {});
+    // Drops the address's file, so that the next request fetches it again (a
+    // reader found it is not what the address should give).
+    void forget(const QString& address);
 
     const Options& options() const { return options_; }
 

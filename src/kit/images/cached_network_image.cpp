@@ -31,22 +31,34 @@ QImage readCachedImageFile(const QString& file)
     return reader.read();
 }
 
+// A file that is no picture (a server's error page answered with 200) is
+// not kept for the address: the next view asks for it again.
+QImage keptOnlyIfPicture(AppCacheManager& manager, const QString& url, QImage image)
+{
+    if (image.isNull())
+        manager.forget(url);
+    return image;
+}
+
 } // namespace
 
 QCoro::Task<QImage> loadImageThroughCache(std::shared_ptr<AppCacheManager> manager, QString url,
                                           RequestHeaders headers)
 {
-    const QString file = co_await cachedImageFile(std::move(manager), std::move(url), std::move(headers));
-    co_return file.isEmpty() ? QImage() : QImage(file);
+    const QString file = co_await cachedImageFile(manager, url, std::move(headers));
+    if (file.isEmpty())
+        co_return QImage();
+    co_return keptOnlyIfPicture(*manager, url, QImage(file));
 }
 
 QCoro::Task<QImage> loadImageThroughCacheOffThread(std::shared_ptr<AppCacheManager> manager, QString url,
                                                    RequestHeaders headers)
 {
-    const QString file = co_await cachedImageFile(std::move(manager), std::move(url), std::move(headers));
+    const QString file = co_await cachedImageFile(manager, url, std::move(headers));
     if (file.isEmpty())
         co_return QImage();
-    co_return co_await QtConcurrent::run(readCachedImageFile, file);
+    QImage image = co_await QtConcurrent::run(readCachedImageFile, file);
+    co_return keptOnlyIfPicture(*manager, url, std::move(image));
 }
 
 QCoro::Task<QImage> loadCachedNetworkImage(QString url)

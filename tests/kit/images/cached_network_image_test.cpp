@@ -12,6 +12,9 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <memory>
+
 namespace mofan {
 namespace {
 
@@ -55,6 +58,26 @@ TEST_F(CachedNetworkImage, MissingOrUnreadablePictureShowsTheFallback)
         ASSERT_TRUE(server.waitForRequestsTo(path, 1));
         ASSERT_TRUE(test::pumpUntil([&] { return image.phase() == GeneralImage::Phase::fallback; }));
     }
+}
+
+TEST_F(CachedNetworkImage, AnAnswerThatIsNoPictureIsAskedForAgainByTheNextView)
+{
+    // The first answer is an error text with a success status, the next the picture.
+    auto answers = std::make_shared<std::atomic<int>>(0);
+    const std::string png = test::pngOf(Qt::red).toStdString();
+    server.handle("GET", "/qr.png", [answers, png](const test::RecordedRequest&) {
+        if ((*answers)++ == 0)
+            return test::Reply::json(Json{{"code", 500}, {"msg", "busy"}});
+        return test::Reply::text(png, 200, "image/png");
+    });
+    const QString url = server.baseUrl() + "/qr.png";
+    {
+        GeneralImage first(url);
+        ASSERT_TRUE(test::pumpUntil([&] { return first.phase() == GeneralImage::Phase::fallback; }));
+    }
+    GeneralImage second(url);
+    ASSERT_TRUE(test::pumpUntil([&] { return second.phase() == GeneralImage::Phase::loaded; }));
+    EXPECT_EQ(server.requestCount("/qr.png"), 2u);
 }
 
 } // namespace
