@@ -85,6 +85,12 @@ public:
     {
         server_.replyJson("POST", "/api/v1/add-resource-check", {{"code", 0}, {"data", nullptr}, {"msg", "ok"}});
         server_.reply("PUT", "/u1/*", Reply::empty(200));
+        server_.replyJson("POST", "/api/v1/add-resource", registeredFileReply());
+    }
+
+    // The server's answer to a file's registration in the cloud space.
+    static Json registeredFileReply()
+    {
         Json file = Json::object();
         file["id"] = "f-1";
         file["uuid"] = "u1";
@@ -95,7 +101,7 @@ public:
         file["is_deleted"] = false;
         file["created_at"] = "2024-01-01T00:00:00Z";
         file["updated_at"] = "2024-01-01T00:00:00Z";
-        server_.replyJson("POST", "/api/v1/add-resource", {{"code", 0}, {"data", file}, {"msg", "ok"}});
+        return Json{{"code", 0}, {"data", file}, {"msg", "ok"}};
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();

@@ -302,17 +302,7 @@ TEST_F(ImageSlotsControllerTest, AnUploadUnderWayWhenTheRowGoesTellsTheFormOnlyF
         auto gate = std::make_shared<test::ReplyGate>();
         server.handle("POST", "/api/v1/add-resource", [gate](const test::RecordedRequest&) {
             gate->wait();
-            Json file = Json::object();
-            file["id"] = "f-1";
-            file["uuid"] = "u1";
-            file["file_name"] = "photo1.png";
-            file["file_size"] = 14;
-            file["file_type"] = "image";
-            file["oss_key"] = "u1/k.png";
-            file["is_deleted"] = false;
-            file["created_at"] = "2024-01-01T00:00:00Z";
-            file["updated_at"] = "2024-01-01T00:00:00Z";
-            return test::Reply::json(Json{{"code", 0}, {"data", file}, {"msg", "ok"}});
+            return test::Reply::json(test::SignedInStorage::registeredFileReply());
         });
         const std::size_t before = server.requestCount("/api/v1/add-resource");
         auto controller = make(CoverType::Custom, {});

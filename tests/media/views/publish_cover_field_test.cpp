@@ -329,17 +329,7 @@ void holdCoverRegistration(test::TestServer& server, std::shared_ptr<test::Reply
 {
     server.handle("POST", kCoverFieldRegisterPath, [gate](const test::RecordedRequest&) {
         gate->wait();
-        Json file = Json::object();
-        file["id"] = "f-1";
-        file["uuid"] = "u1";
-        file["file_name"] = "c.png";
-        file["file_size"] = 12;
-        file["file_type"] = "image";
-        file["oss_key"] = "u1/k.png";
-        file["is_deleted"] = false;
-        file["created_at"] = "2024-01-01T00:00:00Z";
-        file["updated_at"] = "2024-01-01T00:00:00Z";
-        return test::Reply::json(Json{{"code", 0}, {"data", file}, {"msg", "ok"}});
+        return test::Reply::json(test::SignedInStorage::registeredFileReply());
     });
 }
 

@@ -277,12 +277,13 @@ TEST_F(MemoryDocumentsBlocTest, ARenameGoesUnderTheResourceOrTheDocumentAndReloa
 TEST_F(MemoryDocumentsBlocTest, APageAskedForBeforeAReloadIsDropped)
 {
     start(page({"d1", "d2"}));
-    PagedServer pages;
-    server_.handle("GET", kMemoryDocumentsPath, [&pages](const RecordedRequest& r) { return pages.answer(r); });
-    pages.reply("1", page({"d1", "d2"}));
-    pages.reply("2", page({"d3"}, false));
+    // Shared with the server's thread, which may answer after the test.
+    const auto pages = std::make_shared<PagedServer>();
+    server_.handle("GET", kMemoryDocumentsPath, [pages](const RecordedRequest& r) { return pages->answer(r); });
+    pages->reply("1", page({"d1", "d2"}));
+    pages->reply("2", page({"d3"}, false));
 
-    const auto releasePage2 = pages.holdBack("2");
+    const auto releasePage2 = pages->holdBack("2");
     bloc_->add(MemoryEventFetchNextPage{});
     ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 2));
     bloc_->add(MemoryEventFetchNextPage{});
@@ -298,11 +299,11 @@ TEST_F(MemoryDocumentsBlocTest, APageAskedForBeforeAReloadIsDropped)
     EXPECT_EQ(server_.requestCount(kMemoryDocumentsPath), 3u) << "one next page while one is loading";
 
     // A reload that answers after a later one does not undo it.
-    pages.reply("1", page({"old"}));
-    const auto releaseOld = pages.holdBack("1");
+    pages->reply("1", page({"old"}));
+    const auto releaseOld = pages->holdBack("1");
     bloc_->add(MemoryEventRefresh{});
     ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 4));
-    pages.reply("1", page({"new"}));
+    pages->reply("1", page({"new"}));
     bloc_->add(MemoryEventRefresh{});
     ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 5));
     ASSERT_TRUE(pumpUntil([&] { return listing() == "new"; }));

@@ -27,7 +27,7 @@ class MemoryUploadCubitTest : public ::testing::Test {
 protected:
     MemoryUploadCubitTest()
     {
-        replyMemoryUploadRoutes(server_, &refusedName_);
+        replyMemoryUploadRoutes(server_, refusedName_);
         watch_ = cubit_->listen([this](const MemoryUploadState& state) { uploading_.push_back(state.isUploading); });
     }
 
@@ -48,7 +48,7 @@ protected:
         std::make_shared<MemoryUploadCubit>("vh-9", std::make_shared<ImageCacheService>(), *storage_.clock);
     Subscription watch_;
     std::vector<bool> uploading_;
-    std::string refusedName_;
+    std::shared_ptr<RefusedMemoryFile> refusedName_ = std::make_shared<RefusedMemoryFile>();
 };
 
 } // namespace
@@ -56,7 +56,7 @@ protected:
 TEST_F(MemoryUploadCubitTest, FilesGoUpInOrderAndTheFirstFailureStopsTheRest)
 {
     const QStringList paths{file("一.txt", "甲"), file("二.txt", "乙"), file("三.txt", "丙")};
-    refusedName_ = "二.txt";
+    refusedName_->set("二.txt");
     EXPECT_EQ(runTask(cubit_->uploadFiles(paths)), QStringLiteral("上传失败"));
     EXPECT_EQ(createdNames(), (std::vector<std::string>{"一.txt", "二.txt"})) << "the third is not tried";
     const Json first = server_.requestsTo(kMemoryCreateDocumentPath).front().json();
@@ -65,7 +65,7 @@ TEST_F(MemoryUploadCubitTest, FilesGoUpInOrderAndTheFirstFailureStopsTheRest)
     EXPECT_EQ(first["upload_dify_file"], Json::array({231, 148, 178})) << "the file's bytes";
     EXPECT_EQ(uploading_, (std::vector<bool>{true, false}));
 
-    refusedName_.clear();
+    refusedName_->set({});
     server_.clearRequests();
     EXPECT_EQ(runTask(cubit_->uploadFiles(paths)), std::nullopt);
     EXPECT_EQ(createdNames(), (std::vector<std::string>{"一.txt", "二.txt", "三.txt"}));
@@ -109,13 +109,7 @@ TEST_F(MemoryUploadCubitTest, AnUploadGoesOnWhenTheDialogClosesButStopsForAnothe
         server_.handle("POST", "/api/v1/add-resource", [gate, registered](const RecordedRequest& r) {
             if (++*registered == 1)
                 gate->wait();
-            const std::string name = r.json()["filename"].get<std::string>();
-            return Reply::json({{"code", 0},
-                                {"data",
-                                 {{"id", "f-" + name}, {"uuid", "u1"}, {"file_name", name}, {"file_size", 1},
-                                  {"file_type", "text"}, {"oss_key", "u1/k"}, {"is_deleted", false},
-                                  {"created_at", ""}, {"updated_at", ""}}},
-                                {"msg", "ok"}});
+            return Reply::json(memoryFileRegistered(r.json()["filename"].get<std::string>()));
         });
         QCoro::Task<std::optional<QString>> uploading = cubit->uploadFiles(paths);
         ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/add-resource", 1));

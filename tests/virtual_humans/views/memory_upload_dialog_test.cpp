@@ -78,7 +78,7 @@ class UploadDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        replyMemoryUploadRoutes(server_, &refusedName_);
+        replyMemoryUploadRoutes(server_, refusedName_);
         host_ = std::make_unique<ThemedFrame>();
         host_->resize(900, 700);
         showActive(host_.get());
@@ -151,7 +151,7 @@ protected:
     QCoro::Task<> task_;
     bool closed_ = false;
     bool result_ = false;
-    std::string refusedName_;
+    std::shared_ptr<RefusedMemoryFile> refusedName_ = std::make_shared<RefusedMemoryFile>();
 };
 
 } // namespace
@@ -197,7 +197,7 @@ TEST_F(UploadDialogTest, OnlyTooLargeFilesLeaveAnEmptyListThatCannotBeUploaded)
 TEST_F(UploadDialogTest, FilesUploadInOrderAndTheFirstFailureStopsTheRest)
 {
     open();
-    refusedName_ = "二.txt";
+    refusedName_->set("二.txt");
     choose(dialog_->chooseButton(), {file("一.txt", 0, "甲"), file("二.txt", 3), file("三.txt", 3)});
     clickUpload();
 
@@ -214,7 +214,7 @@ TEST_F(UploadDialogTest, FilesUploadInOrderAndTheFirstFailureStopsTheRest)
     EXPECT_TRUE(dialog_->uploadButton()->isEnabled());
     EXPECT_TRUE(dialog_->cancelButton()->isEnabled());
 
-    refusedName_.clear();
+    refusedName_->set({});
     server_.clearRequests();
     clickUpload();
     EXPECT_EQ(createdNames(), (std::vector<std::string>{"一.txt", "二.txt", "三.txt"}));
@@ -240,7 +240,7 @@ TEST_F(UploadDialogTest, APastedTextIsUploadedAsAFileOfItsOwnThatIsRemovedAfterw
         QApplication::sendEvent(editor, &text);
 
         const std::string name = "memory_" + std::to_string(storage_.clock->nowMs()) + ".txt";
-        refusedName_ = accepted ? "" : name;
+        refusedName_->set(accepted ? "" : name);
         clickUpload();
 
         ASSERT_EQ(createdNames().size(), 1u);
@@ -346,7 +346,7 @@ TEST_F(UploadDialogTest, FilesDroppedOnThePanelAreUploadedAtOnceAndOnlyLocalFile
 
     // A refused file says so and asks for no reload; one too large is left out as the dialog does.
     server_.clearRequests();
-    refusedName_ = "丙.txt";
+    refusedName_->set("丙.txt");
     drop({QUrl::fromLocalFile(file("丙.txt", 3)), QUrl::fromLocalFile(file("太大.pdf", kMemoryUploadLimit + 1))});
     ASSERT_TRUE(pumpUntil([&] { return toasts().contains("上传失败"); }));
     EXPECT_TRUE(toasts().contains("太大.pdf 超过15MB限制，已自动过滤"));
