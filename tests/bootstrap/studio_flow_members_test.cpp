@@ -354,8 +354,9 @@ TEST_F(StudioFlowMembersTest, AVirtualHumanJoinsGoesOfflineAndIsRemoved)
     MemberStatusDialog* status = shown<MemberStatusDialog>();
     ASSERT_TRUE(status);
     for (MemberStatusOption* option : status->options())
-        if (option->status() == AIStudioMemberStatus::offline)
+        if (option->status() == AIStudioMemberStatus::offline) {
             ASSERT_TRUE(click(option));
+        }
     EXPECT_EQ(status->selectedStatus(), AIStudioMemberStatus::offline);
     EXPECT_EQ(server_.requestCount(kFlowMembers + "/m1/status"), 0u) << "choosing sends nothing";
     const std::size_t beforeStatus = server_.requestCount(kFlowStudio);

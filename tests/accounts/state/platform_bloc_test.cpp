@@ -384,8 +384,9 @@ TEST_F(PlatformBlocTest, TheCheckReportsAfterThePageClosedButNotForAnotherSignIn
         gate->open();
         ASSERT_TRUE(test::pumpUntil([&] { return bloc.use_count() == 1; }));
         ASSERT_EQ(updates().size(), c.reports);
-        if (c.reports)
+        if (c.reports) {
             EXPECT_EQ(updates()[0].header("Authorization"), "tok-1");
+        }
     }
 }
 

@@ -248,10 +248,12 @@ TEST(ControlsPainters, RotatingBorderPaintsABandOfATallCanvasAsTheWholeDoesThere
         EXPECT_EQ(differing, 0);
         // Nothing beyond the band.
         for (int x = 0; x < int(canvas.width()); ++x) {
-            if (band.top >= 2)
+            if (band.top >= 2) {
                 EXPECT_EQ(part.alphaAt(x, band.top - 2), 0);
-            if (band.bottom + 2 < canvas.height())
+            }
+            if (band.bottom + 2 < canvas.height()) {
                 EXPECT_EQ(part.alphaAt(x, band.bottom + 2), 0);
+            }
         }
     }
 }

@@ -150,8 +150,9 @@ TEST_F(GeneralTextLayout, ALineSeparatorBreaksAtAnyWidth)
         EXPECT_EQ(text.heightForWidth(1000),
                   GeneralText({.text = expected.join(QLatin1Char('\n'))}, &host_).heightForWidth(1000))
             << int(separator.unicode());
-        if (separator == QChar(0x2028))
+        if (separator == QChar(0x2028)) {
             EXPECT_EQ(expected.size(), 2);
+        }
     }
 }
 

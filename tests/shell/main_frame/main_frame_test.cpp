@@ -320,8 +320,9 @@ TEST_F(MainFrameTest, TheSidebarListIsBuiltOnceAtTheStoredWidth)
         EXPECT_EQ(list()->isCompact(), c.compact) << c.storedOffset;
         ASSERT_FALSE(made.compact.isEmpty());
         EXPECT_EQ(made.compact.back(), c.compact) << c.storedOffset;
-        if (!c.compact)
+        if (!c.compact) {
             EXPECT_EQ(made.count, 1) << "the wide list, built once";
+        }
         root_.reset();
         processPendingEvents();
     }

@@ -27,7 +27,7 @@ struct KnowledgeTextStyle {
     TextFormat format {studioTaskRole::knowledgeText, typeStep::kBodySmall};
     // A colour of the text's own (an accent handed down, a shade) in place of
     // the format's role.
-    QColor colour;
+    QColor colour {};
     bool wrap = true;
     int maxLines = 0; // 0: no limit; else cut with an ellipsis
     bool italic = false;
@@ -120,12 +120,12 @@ class KnowledgeFilledButton : public TapArea {
     Q_OBJECT
 public:
     struct Look {
-        QColor fill;
-        QColor onFill;
+        QColor fill {};
+        QColor onFill {};
         double radius = 10;
         int icon = 0; // a material code point; 0: none
         int iconSize = 18;
-        QString text;
+        QString text {};
         int paddingX = 0;
         int paddingY = 0;
         int spacing = 8;

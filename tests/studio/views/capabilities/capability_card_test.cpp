@@ -124,8 +124,9 @@ TEST_F(CapabilityCardTest, ThePromptStaysAboveTheFooterOfANarrowCard)
         card->resize(c.size);
         processPendingEvents();
         EXPECT_EQ(card->showsPrompt(), c.prompt);
-        if (c.prompt)
+        if (c.prompt) {
             EXPECT_LT(card->promptRect().bottom(), card->statusButtonRect().top());
+        }
         delete card;
     }
 }

@@ -218,9 +218,10 @@ TEST_F(CapabilityCentreTest, TheCardAreaHoldsTheWholeCardAsItStacksInANarrowPane
     const int left = pane.centre()->mapTo(paneArea->viewport(), QPoint()).x();
     const int right = paneArea->viewport()->width() - left;
     for (QWidget* part : pane.centre()->findChildren<QWidget*>())
-        if (part->isVisible() && (qobject_cast<TapArea*>(part) || part->objectName() == "centreCounter"))
+        if (part->isVisible() && (qobject_cast<TapArea*>(part) || part->objectName() == "centreCounter")) {
             EXPECT_LE(part->mapTo(paneArea->viewport(), QPoint(part->width(), 0)).x(), right)
                 << part->metaObject()->className();
+        }
     pane.resize(270, 900);
     processPendingEvents();
 

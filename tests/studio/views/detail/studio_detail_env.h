@@ -76,8 +76,9 @@ protected:
         page_ = new StudioDetailPage(QStringLiteral("s1"), std::move(services), window_.get());
         page_->setGeometry(window_->rect());
         page_->show();
-        if (waitForStudio)
+        if (waitForStudio) {
             EXPECT_TRUE(pumpUntil([this] { return page_->currentTabView() != nullptr && page_->currentTabView()->isVisible(); }));
+        }
         return page_;
     }
 
