@@ -274,7 +274,7 @@ QCoro::Task<> TaskRunnerService::beginTaskRun(ScheduledTask task)
 {
     std::optional<QString> failure;
     try {
-        const RunSignIn signIn = runSignIn_.value_or(RunSignIn());
+        const RunSignIn signIn = runSignIn_;
         const bool signedIn = co_await signIn.holds();
         if (!signedIn)
             throw ServiceError(QStringLiteral("登录已失效，任务未开始"));
@@ -303,7 +303,7 @@ QCoro::Task<> TaskRunnerService::beginTaskRun(ScheduledTask task)
     // the task again.
     setLocalTaskStatus(task.id, TaskStatus::failed);
     resetRunnerState();
-    const RunSignIn signIn = runSignIn_.value_or(RunSignIn());
+    const RunSignIn signIn = runSignIn_;
     const bool signedIn = co_await signIn.holds();
     if (signedIn)
         co_await updateTaskStatus(task.id, TaskStatus::failed);
@@ -331,7 +331,7 @@ QCoro::Task<bool> TaskRunnerService::runSignInHolds(QString step)
     // A runner of an ended launch (a sign-out, a relaunch) tells nobody anything.
     if (disposed_)
         co_return false;
-    const RunSignIn signIn = runSignIn_.value_or(RunSignIn());
+    const RunSignIn signIn = runSignIn_;
     const bool held = co_await signIn.holds();
     if (held)
         co_return true;

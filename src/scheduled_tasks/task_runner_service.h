@@ -25,7 +25,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace mofan {
 
@@ -118,7 +117,7 @@ private:
     int failureCount_ = 0;
     RequestOrder refreshes_;
     // The sign-in of the run under way, taken when its start was asked.
-    std::optional<RunSignIn> runSignIn_;
+    RunSignIn runSignIn_;
     TaskStarted onTaskStarted_;
     StateChanged onStateChanged_;
     Broadcast<TaskRunnerState> listeners_;

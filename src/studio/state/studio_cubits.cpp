@@ -2,7 +2,7 @@
 
 #include "studio/services/studio_api_service.h"
 
-#include "core/logging/log_text.h"
+#include "core/state/awaited_outcome.h"
 
 #include <QDebug>
 
@@ -19,25 +19,6 @@ void takePage(StudioListState& next, const StudioListPage& page)
     next.totalCount = page.totalCount;
     next.hasMore = page.hasMore;
     next.isLoadingMore = false;
-}
-
-// The page asked for, or the printed failure.
-struct StudioPageAnswer {
-    std::optional<StudioListPage> page;
-    QString error;
-};
-
-QCoro::Task<StudioPageAnswer> askStudioPage(std::shared_ptr<StudioApiServiceImpl> service, std::int64_t page,
-                                            std::int64_t pageSize)
-{
-    StudioPageAnswer answer;
-    try {
-        auto call = service->fetchStudios(page, pageSize);
-        answer.page.emplace(co_await std::move(call));
-    } catch (...) {
-        answer.error = describeException(std::current_exception());
-    }
-    co_return answer;
 }
 
 } // namespace
@@ -74,15 +55,15 @@ QCoro::Task<> StudioListCubit::loadStudios(bool refresh)
     }
     qDebug().noquote() << QStringLiteral("[StudioListCubit] 调用 API 加载工作室列表... refresh: ")
                               + (refresh ? QStringLiteral("true") : QStringLiteral("false"));
-    auto ask = askStudioPage(service_, page, pageSize);
-    const StudioPageAnswer answer = co_await std::move(ask);
+    auto ask = awaitOutcome(service_->fetchStudios(page, pageSize));
+    const AwaitedOutcome<StudioListPage> answer = co_await std::move(ask);
     if (isClosed() || !pages_.isLatest(ticket))
         co_return;
     StudioListState next = state();
     next.isLoading = false;
-    if (answer.page) {
-        next.items = refresh ? answer.page->studios : state().items + answer.page->studios;
-        takePage(next, *answer.page);
+    if (answer.value) {
+        next.items = refresh ? answer.value->studios : state().items + answer.value->studios;
+        takePage(next, *answer.value);
         next.errorMessage = {};
     } else {
         next.errorMessage = answer.error;
@@ -107,15 +88,15 @@ QCoro::Task<> StudioListCubit::loadMoreStudios()
         next.errorMessage = {};
         emit(std::move(next));
     }
-    auto ask = askStudioPage(service_, state().currentPage + 1, state().pageSize);
-    const StudioPageAnswer answer = co_await std::move(ask);
+    auto ask = awaitOutcome(service_->fetchStudios(state().currentPage + 1, state().pageSize));
+    const AwaitedOutcome<StudioListPage> answer = co_await std::move(ask);
     // A refresh asked meanwhile owns the list and its flags.
     if (isClosed() || !pages_.isLatest(ticket))
         co_return;
     StudioListState next = state();
-    if (answer.page) {
-        next.items = state().items + answer.page->studios;
-        takePage(next, *answer.page);
+    if (answer.value) {
+        next.items = state().items + answer.value->studios;
+        takePage(next, *answer.value);
     } else {
         next.isLoadingMore = false;
         next.errorMessage = answer.error;
@@ -147,23 +128,17 @@ QCoro::Task<> StudioDetailCubit::loadStudioDetail(QString studioId)
         loading.errorMessage = {};
         emit(std::move(loading));
     }
-    std::optional<AIStudio> studio;
-    QString error;
-    try {
-        auto call = service_->fetchStudio(studioId);
-        studio.emplace(co_await std::move(call));
-    } catch (...) {
-        error = describeException(std::current_exception());
-    }
+    auto read = awaitOutcome(service_->fetchStudio(studioId));
+    const AwaitedOutcome<AIStudio> studio = co_await std::move(read);
     if (isClosed() || !reads_.isLatest(ticket))
         co_return;
     StudioDetailState next = state();
     next.isLoading = false;
     next.errorMessage = {};
-    if (studio)
-        next.studio = *studio;
+    if (studio.value)
+        next.studio = *studio.value;
     else
-        next.errorMessage = error;
+        next.errorMessage = studio.error;
     emit(std::move(next));
 }
 

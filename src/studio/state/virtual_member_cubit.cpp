@@ -6,6 +6,7 @@
 #include "core/api/service_error.h"
 #include "core/clock/clock.h"
 #include "core/logging/log_text.h"
+#include "core/state/awaited_outcome.h"
 
 #include <QDebug>
 
@@ -104,27 +105,20 @@ QCoro::Task<> VirtualMemberCubit::loadMembers(QString studioId)
         emit(std::move(loading));
     }
     memberLine(QStringLiteral("调用API获取成员数据..."));
-    QList<AIStudioMember> members;
-    bool failed = false;
-    QString error;
-    try {
-        auto call = service_->fetchStudioMembers(studioId);
-        members = co_await std::move(call);
-    } catch (...) {
-        failed = true;
-        error = describeException(std::current_exception());
-    }
-    if (failed)
-        memberLine(QStringLiteral("加载成员数据失败: ") + error);
+    auto read = awaitOutcome(service_->fetchStudioMembers(studioId));
+    AwaitedOutcome<QList<AIStudioMember>> answer = co_await std::move(read);
+    if (!answer.value)
+        memberLine(QStringLiteral("加载成员数据失败: ") + answer.error);
     if (isClosed() || !memberReads_.isLatest(ticket))
         co_return;
     VirtualMemberState next = state();
     next.studioId = studioId;
     next.isLoading = false;
     next.errorMessage = {};
-    if (failed) {
-        next.errorMessage = error;
+    if (!answer.value) {
+        next.errorMessage = answer.error;
     } else {
+        QList<AIStudioMember>& members = *answer.value;
         applyChanges(members);
         forgetDoneChanges();
         next.members = members;
@@ -149,14 +143,9 @@ QCoro::Task<> VirtualMemberCubit::loadAvailable(bool loadMore, QString searchQue
         loading.availableError = {};
         emit(std::move(loading));
     }
-    std::optional<AvailableVirtualHumanPage> reply;
-    QString error;
-    try {
-        auto call = available_->fetchAvailableVirtualHumans(page, search);
-        reply.emplace(co_await std::move(call));
-    } catch (...) {
-        error = describeException(std::current_exception());
-    }
+    auto ask = awaitOutcome(available_->fetchAvailableVirtualHumans(page, search));
+    const AwaitedOutcome<AvailableVirtualHumanPage> answer = co_await std::move(ask);
+    const std::optional<AvailableVirtualHumanPage>& reply = answer.value;
     if (isClosed() || !order.isLatest(ticket))
         co_return;
     VirtualMemberState next = state();
@@ -172,7 +161,7 @@ QCoro::Task<> VirtualMemberCubit::loadAvailable(bool loadMore, QString searchQue
         next.currentPage = reply->page;
         next.hasMore = reply->hasMore;
     } else {
-        next.availableError = error;
+        next.availableError = answer.error;
     }
     emit(std::move(next));
 }

@@ -50,6 +50,7 @@ QCoro::Task<> GlobalTaskCubit::loadTasks(bool refresh)
     listPending_ = false;
     const std::optional<GlobalTaskPage>& reply = outcome.value;
     if (!reply) {
+        // The failure as it came, then the list's wording of it, each shown in turn.
         setError(outcome.error);
         setError(QStringLiteral("网络错误：") + outcome.error);
         setLoading(false);
