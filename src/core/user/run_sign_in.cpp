@@ -6,16 +6,12 @@
 
 namespace mofan {
 
-namespace {
-
-QByteArray runSignInDigest(const QString& token)
+QByteArray signInDigest(const QString& token)
 {
     if (token.isEmpty())
         return {};
     return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256);
 }
-
-} // namespace
 
 QCoro::Task<RunSignIn> RunSignIn::current()
 {
@@ -23,7 +19,7 @@ QCoro::Task<RunSignIn> RunSignIn::current()
     RunSignIn signIn;
     if (user) {
         signIn.userId_ = user->uuid.valueOr(QString());
-        signIn.tokenDigest_ = runSignInDigest(user->tokenText());
+        signIn.tokenDigest_ = signInDigest(user->tokenText());
     }
     co_return signIn;
 }

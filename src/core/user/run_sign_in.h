@@ -16,6 +16,10 @@
 
 namespace mofan {
 
+// A token's digest, to tell sign-ins apart without keeping the secret; empty
+// for no token.
+QByteArray signInDigest(const QString& token);
+
 class RunSignIn {
 public:
     // The sign-in stored now; an empty one when nobody is signed in.

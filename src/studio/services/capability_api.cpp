@@ -3,10 +3,10 @@
 #include "core/api/path_segment.h"
 #include "core/api/service_error.h"
 #include "core/logging/log_text.h"
+#include "core/user/run_sign_in.h"
 #include "records/json_read.h"
 #include "records/one_shot.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 
 #include <exception>
@@ -98,8 +98,7 @@ std::map<QString, PageRead>& capabilityPagesInFlight()
 // and the address the read goes to.
 QString capabilityPageKey(const TokenApiClient& client, const QString& path, const QueryParameters& parameters)
 {
-    const QByteArray signIn = QCryptographicHash::hash(client.token().toUtf8(), QCryptographicHash::Sha256);
-    return QString::fromLatin1(signIn.toHex()) + u' ' + client.url(path, parameters).toString();
+    return QString::fromLatin1(signInDigest(client.token()).toHex()) + u' ' + client.url(path, parameters).toString();
 }
 
 // The request that others wait for. However its coroutine ends, its entry
