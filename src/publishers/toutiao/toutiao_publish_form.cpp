@@ -92,7 +92,7 @@ PublishComponent* makeToutiaoPublishForm(const PublishRecord& record, const View
                                          QWidget* parent)
 {
     return makePlatformPublishForm<ToutiaoPublishComponent, ToutiaoPublishForm, ViewToutiaoEntity>(
-        record, document, services, lookups, parent);
+        record, document, services, lookups, parent, lookups.configs);
 }
 
 } // namespace mofan

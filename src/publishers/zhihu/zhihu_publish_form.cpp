@@ -127,8 +127,8 @@ PublishComponent* makeZhihuPublishForm(const PublishRecord& record, const ViewEn
                                        const PublishFormServices& services, const PublishFormLookups& lookups,
                                        QWidget* parent)
 {
-    return makePlatformPublishForm<ZhihuPublishComponent, ZhihuPublishForm, ViewZhihuEntity>(record, document, services,
-                                                                                            lookups, parent);
+    return makePlatformPublishForm<ZhihuPublishComponent, ZhihuPublishForm, ViewZhihuEntity>(
+        record, document, services, lookups, parent, lookups.configs);
 }
 
 } // namespace mofan
