@@ -54,7 +54,8 @@ void ToutiaoPublishForm::placeStatement()
              .value = value,
              .onChanged = [this](const QString& chosen) { send(QStringLiteral("creationDeclare"), jsonText(chosen)); },
              .label = i18n("platform.publish.general.creationStatement"),
-             .labelWidth = kToutiaoLabelWidth});
+             .labelWidth = kToutiaoLabelWidth,
+             .placeholder = i18n("platform.publish.general.creationStatementSelect")});
     });
     statement->setOptions(labels);
     statement->setValue(value);

@@ -66,7 +66,8 @@ void ZhihuPublishForm::placeStatement()
              .value = value,
              .onChanged = [this](const QString& chosen) { send(QStringLiteral("creationStatement"), jsonText(chosen)); },
              .label = i18n("platform.publish.general.creationStatement"),
-             .labelWidth = kZhihuLabelWidth});
+             .labelWidth = kZhihuLabelWidth,
+             .placeholder = i18n("platform.publish.general.creationStatementSelect")});
     });
     statement->setOptions(labels);
     statement->setValue(value);
