@@ -67,12 +67,14 @@ struct PublishIIEventUpdateViewGeneric {
 MOFAN_RECORD_NAMED(PublishIIEventUpdateViewGeneric, "PublishIIEvent.updateViewGeneric", view, data)
 
 // What a press of go-publish checked, pinned for its run: the document the
-// job was made for, as it was then, and its records to publish, by platform.
+// job was made for, as it was then, its records to publish, by platform, and
+// every record it had, by platform, which the job's report lists.
 struct PublishPress {
     ViewEntity view;
     OrderedMap<QString, QList<PublishRecord>> records;
+    OrderedMap<QString, QList<PublishRecord>> listed;
 };
-MOFAN_RECORD(PublishPress, view, records)
+MOFAN_RECORD(PublishPress, view, records, listed)
 
 // The job just created on the server for this run, held by identity, and
 // the press it was made for.

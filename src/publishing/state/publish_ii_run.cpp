@@ -97,7 +97,7 @@ Json publishRunPendingEntry(const BoundPublishAccount& account)
 
 // The job's report: its id, "complete", the progress as JSON text, then per
 // platform (under the report's names, in their order) the first and every
-// record id of the run.
+// record id the document has, published or not.
 Json publishRunJobBody(const PublishJob& job, const PublishRunProgress& progress,
                        const OrderedMap<QString, QList<PublishRecord>>& records)
 {
@@ -305,6 +305,11 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job, PublishPress press)
         co_return;
 
     const OrderedMap<QString, QList<PublishRecord>> pressed = publishRunRecordsOf(state(), press);
+    // The report lists every record of the document, published or not: as
+    // the state holds them while it still shows the document, else as pinned.
+    const bool stillShown = state().selectView && state().selectView->id == viewId;
+    const OrderedMap<QString, QList<PublishRecord>> listed =
+        stillShown ? publishRecordsByPlatform(state()) : press.listed;
     QList<PublishRecord> records;
     for (const auto& [platform, list] : pressed)
         records.append(list);
@@ -352,12 +357,13 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job, PublishPress press)
     viewData_.supersede();
     pendingSelection_.reset();
     const ViewEntity pressedView = press.view;
-    emitChanged([&pressed, &pressedView](PublishIIState& s) {
+    emitChanged([&listed, &pressedView](PublishIIState& s) {
         s.isLocked = false;
         s.validatePass = true;
         s.isPublishing = true;
-        s.selectView = pressedView;
-        replacePublishRecords(s, pressed);
+        if (!s.selectView || s.selectView->id != pressedView.id)
+            s.selectView = pressedView;
+        replacePublishRecords(s, listed);
     });
 
     PublishIIBloc* bloc = this;
@@ -390,7 +396,7 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job, PublishPress press)
 
     // The platforms have been asked: the job is reported and the document
     // marked also when the page has gone meanwhile; only its states are not.
-    runDetached(reportPublishJob(publishRunJobBody(*job, *progress, pressed), signIn));
+    runDetached(reportPublishJob(publishRunJobBody(*job, *progress, listed), signIn));
     // A run in which no account took the document published nothing: the
     // document stays a draft on the server and in the user's list.
     if (!anyAccountPublished(*progress)) {

@@ -86,6 +86,17 @@ QList<PublishRecord> boundAccountsOf(const PublishIIState& state, const QString&
     return {};
 }
 
+OrderedMap<QString, QList<PublishRecord>> publishRecordsByPlatform(const PublishIIState& state)
+{
+    OrderedMap<QString, QList<PublishRecord>> result;
+    for (const QString& platform : publishPlatformKeys()) {
+        QList<PublishRecord> records = boundAccountsOf(state, platform);
+        if (!records.isEmpty())
+            result.insert(platform, std::move(records));
+    }
+    return result;
+}
+
 void replacePublishRecords(PublishIIState& state, const OrderedMap<QString, QList<PublishRecord>>& records)
 {
     state.zhihuViews = publishRecordMapOf<ViewZhihuEntity>(records, "zhihu");
@@ -115,8 +126,10 @@ PublishPress publishPressOf(const PublishIIState& state, const ViewEntity& view)
     PublishPress press;
     press.view = view;
     // The records the state holds belong to its document, and to no other.
-    if (state.selectView && state.selectView->id == view.id)
+    if (state.selectView && state.selectView->id == view.id) {
         press.records = boundAccountsByPlatform(state, view);
+        press.listed = publishRecordsByPlatform(state);
+    }
     return press;
 }
 

@@ -35,6 +35,9 @@ OrderedMap<QString, QList<PlatformEntity>> accountsForViewType(const OrderedMap<
 OrderedMap<QString, QList<PlatformEntity>> groupAccountsByPlatform(const QList<PlatformEntity>& accounts);
 // The state's records of the platform, in their order; empty for any other key.
 QList<PublishRecord> boundAccountsOf(const PublishIIState& state, const QString& platform);
+// Every record the state holds, by platform key (platforms without records
+// left out).
+OrderedMap<QString, QList<PublishRecord>> publishRecordsByPlatform(const PublishIIState& state);
 // The state's records of all seven platforms replaced by `records`, platform
 // key to records (a record of another platform's type is left out).
 void replacePublishRecords(PublishIIState& state, const OrderedMap<QString, QList<PublishRecord>>& records);
@@ -43,7 +46,7 @@ void replacePublishRecords(PublishIIState& state, const OrderedMap<QString, QLis
 OrderedMap<QString, QList<PublishRecord>> boundAccountsByPlatform(const PublishIIState& state,
                                                                  const Nullable<ViewEntity>& view);
 // A press on `view`: the document and, while the state holds that
-// document's records, its records to publish (none otherwise).
+// document's records, its records to publish and all it has (none otherwise).
 PublishPress publishPressOf(const PublishIIState& state, const ViewEntity& view);
 // A press on the state's document; an empty one without a document.
 PublishPress publishPressOf(const PublishIIState& state);

@@ -324,6 +324,13 @@ TEST_F(PublishRunTest, ARunPublishesThePressedDocumentWhateverHappensWhileItsLoc
         local.syncRemote = 1;
         storeRow(local);
         start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
+        // A record of a platform the user has no account on: not published,
+        // yet listed in the job's report.
+        PublishIIState withUnbound = bloc_->state();
+        ViewToutiaoEntity unbound;
+        unbound.id = QStringLiteral("t1");
+        withUnbound.toutiaoViews.insert(unbound.id, unbound);
+        bloc_->emit(withUnbound);
         press("J");
         ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kMarkDocumentPath, 1)) << "the upload waits";
         if (c.chooseAnother) {
@@ -347,7 +354,10 @@ TEST_F(PublishRunTest, ARunPublishesThePressedDocumentWhateverHappensWhileItsLoc
         ASSERT_EQ(marks.size(), 1u);
         EXPECT_EQ(marks[0].json()["view_id"], "doc1");
         ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
-        EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json()["zhihu_view_ids"], Json::array({"z1"}));
+        const Json report = server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json();
+        EXPECT_EQ(report["zhihu_view_ids"], Json::array({"z1"}));
+        EXPECT_EQ(report["toutiao_view_id"], "t1");
+        EXPECT_EQ(report["toutiao_view_ids"], Json::array({"t1"}));
         for (const test::RecordedRequest& request : server_.requests()) {
             if (request.json().is_object() && request.json().value("view_id", std::string()) == "doc2")
                 EXPECT_EQ(request.path, PublishIIBloc::kViewDataPath) << "doc2 is only read";
@@ -357,6 +367,7 @@ TEST_F(PublishRunTest, ARunPublishesThePressedDocumentWhateverHappensWhileItsLoc
         ASSERT_TRUE(end.selectView);
         EXPECT_EQ(end.selectView->id, u"doc1"_qs);
         EXPECT_EQ(end.zhihuViews.keys(), std::vector<QString>{u"z1"_qs});
+        EXPECT_EQ(end.toutiaoViews.keys(), std::vector<QString>{u"t1"_qs});
         EXPECT_EQ(end.publishCallbackData.keys(), std::vector<QString>{u"a1"_qs});
     }
 }
