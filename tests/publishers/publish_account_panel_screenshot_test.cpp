@@ -1,5 +1,6 @@
 // Renders the account panel with the platforms' own forms (two platforms,
-// one record whose checks failed, the avatars from the loopback server) and
+// one record whose checks failed, the avatars from the loopback server), its
+// states without accounts, without records and while the records load, and
 // the account dialog, in light and dark, to PNG files for a person to look at
 // (MOFAN_SCREENSHOT_DIR).
 #include "kit/buttons/general_button.h"
@@ -80,6 +81,7 @@ protected:
         state.openPlatform = "zhihu";
         state.openIndexPerPlatform.insert("zhihu", 1);
         state.validateErrors.insert("r2", {{"title", "标题长度需在 2 到 100 字之间"}, {"bindTopics", "请至少绑定一个话题"}});
+        state.selectView = panelDocument("doc1");
         bloc_->emit(state);
 
         PublishAccountPanelServices services;
@@ -141,6 +143,7 @@ TEST_P(AccountPanelScreenshots, TheStatesWithoutAccountsAndWithoutRecords)
 {
     PublishIIState state;
     state.platforms = {shownAccount("d1", "douyin", "抖音号", avatar("z1"))};
+    state.selectView = panelDocument("doc1");
     bloc_->emit(state);
     panel_ = new PublishAccountPanel(panelDocument("doc1"), bloc_, PublishAccountPanelServices{}, &frame_);
     panel_->setGeometry(16, 16, 400, 600);
@@ -151,6 +154,12 @@ TEST_P(AccountPanelScreenshots, TheStatesWithoutAccountsAndWithoutRecords)
     state.platforms.append(shownAccount("z1", "zhihu", "林间小记", avatar("z1")));
     bloc_->emit(state);
     save("publish-account-panel-no-records");
+
+    // The records of the document chosen before, while doc1's are on their way.
+    state = panelStateWith(state, {panelRecord("zhihu", "r0", shownAccount("z1", "zhihu", "林间小记", avatar("z1")))});
+    state.selectView = panelDocument("doc0");
+    bloc_->emit(state);
+    save("publish-account-panel-loading");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AccountPanelScreenshots, testing::Values(Brightness::light, Brightness::dark),

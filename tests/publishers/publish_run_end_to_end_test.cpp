@@ -13,6 +13,7 @@
 #include "publishing/services/publish_engine.h"
 #include "publishing/services/publish_validation_fixtures.h"
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/state/publish_platform_keys.h"
 #include "publishing/views/history/publish_account_result_tile.h"
 #include "publishing/views/history/publish_history_page.h"
 #include "publishing/views/history/publish_job_detail_panel.h"
@@ -171,7 +172,7 @@ TEST_F(PublishRunEndToEndTest, EveryAccountFailsAtFullProgressAndTheHistoryShows
         PublishJob job;
         job.id = QStringLiteral("job-") + view.viewType;
         job.status = QStringLiteral("pending");
-        bloc->add(PublishIIEventClickPublish{makeRef<PublishJob>(job)});
+        bloc->add(PublishIIEventClickPublish{makeRef<PublishJob>(job), publishPressOf(bloc->state())});
         ASSERT_TRUE(test::pumpUntil([&] { return runPublishedNothing(bloc->state()); }))
             << toString(bloc->state().validateErrors).toStdString();
         ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));

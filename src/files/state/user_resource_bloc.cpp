@@ -3,6 +3,7 @@
 #include "core/account/user_repository.h"
 #include "core/cloud/image_cache_service.h"
 #include "core/logging/log.h"
+#include "core/state/awaited_outcome.h"
 #include "core/user/run_sign_in.h"
 #include "files/models/cloud_quota.h"
 
@@ -24,6 +25,15 @@ std::int64_t pagingCursor(const UserResource& last)
 QString failureText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
+}
+
+// The page of a list reply; a refusal throws the server's message.
+QCoro::Task<ResourcePage> pageOf(QCoro::Task<Result<ApiResult>> request)
+{
+    const Result<ApiResult> reply = co_await std::move(request);
+    if (reply.isLeft())
+        throw std::runtime_error(reply.failure().msg.toStdString());
+    co_return ResourcePage::fromJson(reply.value().data.valueOr(Json()));
 }
 
 } // namespace
@@ -74,48 +84,88 @@ QCoro::Task<std::optional<ResourcePage>> UserResourceBloc::listPage(std::int64_t
     co_return ResourcePage::fromJson(reply.value().data.valueOr(Json()));
 }
 
-void UserResourceBloc::stopLoading()
+RequestOrder::Ticket UserResourceBloc::startList(UserResourceState next)
 {
+    const RequestOrder::Ticket ticket = listOrder_.take();
+    listPending_ = true;
+    next.isLoading = true;
+    next.listFailure.clear();
+    emit(std::move(next));
+    return ticket;
+}
+
+QCoro::Task<> UserResourceBloc::landList(RequestOrder::Ticket ticket, QString category,
+                                         QCoro::Task<Result<ApiResult>> request, bool reload, QString failureLog)
+{
+    QCoro::Task<ResourcePage> read = pageOf(std::move(request));
+    auto reading = awaitOutcome(std::move(read));
+    const AwaitedOutcome<ResourcePage> outcome = co_await std::move(reading);
+    if (isClosed())
+        co_return;
+    if (!outcome.value)
+        logError(failureLog, outcome.error);
+    else if (reload)
+        add(UserResourceEventUpdateUserInfo{});
+    // A later tab, search or reload owns the list and the loading flag.
+    if (!listOrder_.isLatest(ticket))
+        co_return;
+    if (!outcome.value)
+        failList(outcome.error);
+    else
+        showList(category, *outcome.value, reload);
+}
+
+void UserResourceBloc::showList(const QString& category, const ResourcePage& page, bool dropOtherLists)
+{
+    listPending_ = false;
+    listShown_ = true;
     UserResourceState next = state();
-    next.isLoading = false;
+    if (dropOtherLists)
+        next.cache = {};
+    next.currentCategory = category;
+    next.resources = page.data;
+    next.cache.insert(category, page.data);
+    next.hasMoreMap.insert(category, page.hasMore);
+    next.selectedResources = {};
+    next.isLoading = loadingNow();
+    next.listFailure.clear();
+    emit(std::move(next));
+}
+
+void UserResourceBloc::failList(const QString& reason)
+{
+    listPending_ = false;
+    // The next search or reload lists the tab shown again; while none has
+    // been shown, the tab chosen stays the one to list.
+    if (listShown_)
+        listCategory_ = state().currentCategory;
+    UserResourceState next = state();
+    next.isLoading = loadingNow();
+    next.listFailure = reason.isEmpty() ? kListFailed : kListFailed + QStringLiteral(": ") + reason;
+    emit(std::move(next));
+}
+
+void UserResourceBloc::endPage()
+{
+    pagePending_ = false;
+    UserResourceState next = state();
+    next.isLoading = loadingNow();
     emit(std::move(next));
 }
 
 QCoro::Task<> UserResourceBloc::onInitial()
 {
-    const QString category = state().currentCategory;
+    const QString category = listCategory_;
     const QString query = state().query;
-    const RequestOrder::Ticket ticket = firstPageOrder_.take();
-    try {
-        const std::optional<ResourcePage> page = co_await listPage(0, category, query);
-        if (!page || isClosed())
-            co_return;
-        add(UserResourceEventUpdateUserInfo{});
-        UserResourceState next = state();
-        if (!firstPageOrder_.isLatest(ticket)) {
-            // A later first page owns the list; the lists of the other
-            // categories still predate the write this reload follows.
-            OrderedMap<QString, UserResourceList> kept;
-            if (const UserResourceList* current = next.cache.find(next.currentCategory))
-                kept.insert(next.currentCategory, *current);
-            next.cache = kept;
-            emit(std::move(next));
-            co_return;
-        }
-        next.cache = {};
-        next.cache.insert(category, page->data);
-        next.hasMoreMap.insert(category, page->hasMore);
-        next.selectedResources = {};
-        // After a switch while the page was on its way, the page is cached
-        // for its own category and the new one is fetched when chosen again.
-        if (next.currentCategory == category)
-            next.resources = page->data;
-        else
-            next.cache.insert(next.currentCategory, next.resources);
-        emit(std::move(next));
-    } catch (const std::exception& e) {
-        logError(QStringLiteral("初始化UserResource失败"), failureText(e));
-    }
+    UserResourceState reloading = state();
+    // Every list kept predates the write this reload follows; the one shown
+    // stays until the new page comes.
+    reloading.cache = {};
+    const RequestOrder::Ticket ticket = startList(std::move(reloading));
+    QCoro::Task<Result<ApiResult>> request = api_.listPage(0, category, query);
+    QCoro::Task<> landing =
+        landList(ticket, category, std::move(request), true, QStringLiteral("初始化UserResource失败"));
+    co_await std::move(landing);
 }
 
 QCoro::Task<> UserResourceBloc::onUpdateUserInfo()
@@ -162,34 +212,30 @@ void UserResourceBloc::onSelectAll()
 
 QCoro::Task<> UserResourceBloc::onSwitchCategory(QString category)
 {
-    // A cached category counts too: a tab chosen after it wins over a fetch
+    listCategory_ = category;
+    // A cached category counts too: a tab chosen after it wins over a list
     // still on its way.
-    const RequestOrder::Ticket ticket = switchOrder_.take();
-    UserResourceList resources;
-    std::optional<bool> fetchedHasMore;
-    if (const UserResourceList* cached = state().cache.find(category)) {
-        resources = *cached;
-    } else {
-        try {
-            const std::optional<ResourcePage> page = co_await listPage(0, category, state().query);
-            if (!page || !switchOrder_.isLatest(ticket))
-                co_return;
-            resources = page->data;
-            fetchedHasMore = page->hasMore;
-        } catch (...) {
-            co_return;
-        }
+    if (state().cache.contains(category)) {
+        listOrder_.take();
+        listPending_ = false;
+        listShown_ = true;
+        UserResourceState next = state();
+        next.currentCategory = category;
+        next.resources = next.cache.value(category);
+        if (!next.hasMoreMap.contains(category))
+            next.hasMoreMap.insert(category, false);
+        next.selectedResources = {};
+        next.isLoading = loadingNow();
+        next.listFailure.clear();
+        emit(std::move(next));
+        co_return;
     }
-    UserResourceState next = state();
-    next.currentCategory = category;
-    next.resources = resources;
-    next.cache.insert(category, resources);
-    if (fetchedHasMore)
-        next.hasMoreMap.insert(category, *fetchedHasMore);
-    else if (!next.hasMoreMap.contains(category))
-        next.hasMoreMap.insert(category, false);
-    next.selectedResources = {};
-    emit(std::move(next));
+    const QString query = state().query;
+    const RequestOrder::Ticket ticket = startList(state());
+    QCoro::Task<Result<ApiResult>> request = api_.listPage(0, category, query);
+    QCoro::Task<> landing =
+        landList(ticket, category, std::move(request), false, QStringLiteral("切换 UserResource 分类失败"));
+    co_await std::move(landing);
 }
 
 QCoro::Task<> UserResourceBloc::onDelete(UserResourceList resources)
@@ -214,23 +260,25 @@ QCoro::Task<> UserResourceBloc::onLoadMore()
     if (state().isLoading || state().resources.isEmpty())
         co_return;
     const QString category = state().currentCategory;
+    const QString query = state().query;
     const UserResourceList base = state().resources;
+    pagePending_ = true;
     UserResourceState loading = state();
     loading.isLoading = true;
     emit(std::move(loading));
     try {
-        const std::optional<ResourcePage> page = co_await listPage(pagingCursor(base.last()), category, state().query);
-        if (!page) {
-            stopLoading();
-            co_return;
-        }
+        const std::int64_t cursor = pagingCursor(base.last());
+        QCoro::Task<std::optional<ResourcePage>> request = listPage(cursor, category, query);
+        const std::optional<ResourcePage> page = co_await std::move(request);
+        pagePending_ = false;
         UserResourceState next = state();
-        next.isLoading = false;
+        // A list asked for meanwhile keeps the flag up until it comes.
+        next.isLoading = loadingNow();
         // The page follows `base`: it joins the category's list only while
         // that list is still the one it was asked for.
         const UserResourceList current = next.currentCategory == category ? next.resources
                                                                           : next.cache.value(category);
-        if (current == base) {
+        if (page && current == base) {
             const UserResourceList longer = base + page->data;
             if (next.currentCategory == category)
                 next.resources = longer;
@@ -240,42 +288,21 @@ QCoro::Task<> UserResourceBloc::onLoadMore()
         emit(std::move(next));
     } catch (const std::exception& e) {
         logError(QStringLiteral("加载更多 UserResource 失败"), failureText(e));
-        stopLoading();
+        endPage();
     }
 }
 
 QCoro::Task<> UserResourceBloc::onSearch(QString query)
 {
-    const RequestOrder::Ticket ticket = firstPageOrder_.take();
-    const QString category = state().currentCategory;
+    // The tab being switched to, else the one shown.
+    const QString category = listCategory_;
     UserResourceState searching = state();
     searching.query = query;
-    searching.isLoading = true;
-    emit(std::move(searching));
-    try {
-        const Result<ApiResult> reply = co_await api_.searchByName(category, query);
-        // A later search (or reload) owns the list and the loading flag.
-        if (!firstPageOrder_.isLatest(ticket))
-            co_return;
-        if (reply.isLeft()) {
-            stopLoading();
-            co_return;
-        }
-        const ResourcePage page = ResourcePage::fromJson(reply.value().data.valueOr(Json()));
-        UserResourceState next = state();
-        next.isLoading = false;
-        next.cache.insert(category, page.data);
-        next.hasMoreMap.insert(category, page.hasMore);
-        if (next.currentCategory == category) {
-            next.resources = page.data;
-            next.selectedResources = {};
-        }
-        emit(std::move(next));
-    } catch (const std::exception& e) {
-        logError(QStringLiteral("搜索 UserResource 失败"), failureText(e));
-        if (firstPageOrder_.isLatest(ticket))
-            stopLoading();
-    }
+    const RequestOrder::Ticket ticket = startList(std::move(searching));
+    QCoro::Task<Result<ApiResult>> request = api_.searchByName(category, query);
+    QCoro::Task<> landing =
+        landList(ticket, category, std::move(request), false, QStringLiteral("搜索 UserResource 失败"));
+    co_await std::move(landing);
 }
 
 } // namespace mofan

@@ -4,14 +4,19 @@
 // keeps the signed-in user's profile for the quota. Each screen makes its own.
 //
 // Handlers run side by side and read the state again when their reply comes
-// back; a page always lands in the category it was asked for, also when the
-// user has switched category in the meantime. Of overlapping first pages (a
-// reload, a search typed on), of category switches and of profile reads only
-// the latest request's answer lands. Failures are only logged.
+// back. A reload, a tab switch and a search are one kind of request, the list
+// shown: only the newest one's answer lands, and a reload or a search lists
+// the tab being switched to. Each raises the loading flag until the newest
+// one has been answered; when that one fails, the list shown stays (and so
+// does its tab, once a list has been shown) and listFailure says why. A next
+// page always lands in the category it was asked for, also when the user has
+// switched category in the meantime; of profile reads only the latest lands.
+// Other failures are only logged.
 //
 // Uploading ("添加文件") is a method: its caller shows why it was refused.
 #include "core/state/bloc.h"
 #include "core/state/request_order.h"
+#include "files/models/resource_category.h"
 #include "files/models/resource_page.h"
 #include "files/services/user_resource_api.h"
 #include "files/state/user_resource_event.h"
@@ -43,6 +48,9 @@ public:
     // text to show then, else none.
     QCoro::Task<std::optional<QString>> uploadFiles(QStringList paths);
 
+    // What listFailure starts with.
+    static inline const QString kListFailed = QStringLiteral("加载失败");
+
 private:
     QCoro::Task<> onInitial();
     QCoro::Task<> onUpdateUserInfo();
@@ -56,15 +64,36 @@ private:
     // The page of a list request; none when the server refused it. Throws on
     // transport errors and unreadable replies.
     QCoro::Task<std::optional<ResourcePage>> listPage(std::int64_t beforeId, QString category, QString query);
-    // Ends a loadMore or search run that brought no page.
-    void stopLoading();
+    // A list request about to be sent: its ticket, the loading flag raised.
+    RequestOrder::Ticket startList(UserResourceState next);
+    // Awaits the list request of `ticket` and, while it is the newest,
+    // shows its page as `category`'s list or says why there is none. A
+    // reload's page drops the other lists and asks for the profile again.
+    // Every failure is logged under `failureLog`.
+    QCoro::Task<> landList(RequestOrder::Ticket ticket, QString category, QCoro::Task<Result<ApiResult>> request,
+                           bool reload, QString failureLog);
+    // The newest list request's page shown as the first page of `category`.
+    void showList(const QString& category, const ResourcePage& page, bool dropOtherLists);
+    // The newest list request failed.
+    void failList(const QString& reason);
+    // A next page has ended.
+    void endPage();
+    bool loadingNow() const { return listPending_ || pagePending_; }
 
     std::shared_ptr<UserRepository> repository_;
     std::shared_ptr<ImageCacheService> storage_;
     UserResourceApi api_;
-    // The first page of the current category (initial, search).
-    RequestOrder firstPageOrder_;
-    RequestOrder switchOrder_;
+    // The list shown: reloads, tab switches and searches.
+    RequestOrder listOrder_;
+    // The tab a search or a reload lists: the one chosen last, or after a
+    // failure the one shown.
+    QString listCategory_ = resource_category::all;
+    // The newest list request has not been answered.
+    bool listPending_ = false;
+    // A next page is on its way.
+    bool pagePending_ = false;
+    // A list has been shown, so currentCategory names a listed tab.
+    bool listShown_ = false;
     RequestOrder profileOrder_;
 };
 

@@ -10,8 +10,8 @@
 
 namespace mofan {
 
-// Loads the first page of the current category afresh (dropping the other
-// categories' lists), then the profile.
+// Loads the first page of the tab shown (or being switched to) afresh,
+// dropping the other categories' lists at once, then the profile.
 struct UserResourceEventInitial {};
 MOFAN_RECORD_NAMED(UserResourceEventInitial, "UserResourceEvent.initial")
 
@@ -48,7 +48,8 @@ MOFAN_RECORD_NAMED(UserResourceEventDelete, "UserResourceEvent.delete", resource
 struct UserResourceEventLoadMore {};
 MOFAN_RECORD_NAMED(UserResourceEventLoadMore, "UserResourceEvent.loadMore")
 
-// Lists the current category's resources whose name matches the text.
+// Lists the resources of the tab shown (or being switched to) whose name
+// matches the text.
 struct UserResourceEventSearch {
     QString query;
 };

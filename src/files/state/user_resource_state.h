@@ -2,7 +2,8 @@
 // The state of UserResourceBloc: what the current category shows, the lists
 // loaded so far per category, the selection (in the order it was made), the
 // server's "has more" per category, the profile for the quota, the search
-// text and whether a page of loadMore or search is on its way.
+// text, whether a list (a reload, a tab, a search) or a next page is on its
+// way, and why the latest list could not be had.
 #include "files/models/resource_category.h"
 #include "files/models/user_resource.h"
 
@@ -24,11 +25,13 @@ struct UserResourceState {
     Ref<UserInfo> userInfo; // none until the profile has been fetched
     QString query;
     bool isLoading = false;
+    // Empty unless the latest list request failed; the next one clears it.
+    QString listFailure;
 
     // The hasMoreMap entry of the current category (false when absent).
     bool currentHasMore() const { return hasMoreMap.value(currentCategory, false); }
 };
 MOFAN_RECORD(UserResourceState, resources, currentCategory, cache, selectedResources, hasMoreMap, userInfo, query,
-             isLoading)
+             isLoading, listFailure)
 
 } // namespace mofan

@@ -7,6 +7,7 @@
 #include "files/state/user_resource_bloc.h"
 #include "files/views/cloud_image_grid.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/feedback/toast.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/images/cached_network_image.h"
@@ -169,6 +170,11 @@ CloudImageGallery::CloudImageGallery(std::shared_ptr<UserResourceBloc> bloc, Par
     };
     grid_ = new CloudImageGrid(std::move(loader), results);
     results_->addWidget(grid_);
+    failure_ = new QLabel(results);
+    failure_->setObjectName(QStringLiteral("cloudImageGalleryFailure"));
+    failure_->setAlignment(Qt::AlignCenter);
+    failure_->setWordWrap(true);
+    results_->addWidget(failure_);
     connect(grid_, &CloudImageGrid::tileTapped, this, &CloudImageGallery::tapResource);
     connect(grid_, &CloudImageGrid::nearEnd, this, &CloudImageGallery::maybeLoadMore);
     column->addWidget(results, 1);
@@ -233,14 +239,21 @@ void CloudImageGallery::render(const UserResourceState& state)
 {
     if (!isReady())
         return;
+    const bool newFailure = !state.listFailure.isEmpty() && state.listFailure != renderedFailure_;
+    renderedFailure_ = state.listFailure;
     if (state.isLoading && state.resources.isEmpty()) {
         results_->setCurrentIndex(0);
+    } else if (state.resources.isEmpty() && !state.listFailure.isEmpty()) {
+        failure_->setText(state.listFailure);
+        results_->setCurrentIndex(3);
     } else if (state.resources.isEmpty()) {
         results_->setCurrentIndex(1);
     } else {
         grid_->setResources(state.resources);
         grid_->setLoadingMore(state.isLoading);
         results_->setCurrentIndex(2);
+        if (newFailure)
+            showErrorToast(this, state.listFailure);
     }
 }
 
@@ -258,6 +271,11 @@ QWidget* CloudImageGallery::visibleSpinner() const
 bool CloudImageGallery::showsEmptyText() const
 {
     return isReady() && results_->currentIndex() == 1;
+}
+
+QString CloudImageGallery::failureText() const
+{
+    return isReady() && results_->currentIndex() == 3 ? failure_->text() : QString();
 }
 
 void CloudImageGallery::maybeLoadMore()

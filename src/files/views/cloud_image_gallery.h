@@ -2,7 +2,9 @@
 // The user's cloud image library as a picker: the picture resources of the
 // cloud space ("image") in a grid with a search field, loading the next page
 // as the grid nears its end. A spinner stands in until the storage domain
-// and the image cache manager are known. A tap gives the picture's address
+// and the image cache manager are known, and while a list comes with none
+// shown. A list that could not be had is said in place of the pictures, or
+// in a toast over pictures already shown. A tap gives the picture's address
 // (storage domain + "/" + object key) to onSelected and its key and address
 // to onSelectedWithKeys; in the checking mode (the library dialog) a tap
 // checks or unchecks it instead. Without a storage domain a tap does nothing.
@@ -19,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QStackedLayout;
 
@@ -67,6 +70,9 @@ public:
     QWidget* visibleSpinner() const;
     // Whether "没有找到图片" is shown.
     bool showsEmptyText() const;
+    // Why no list could be had, as shown in place of the pictures; empty
+    // while that is not shown.
+    QString failureText() const;
     const std::shared_ptr<UserResourceBloc>& bloc() const { return bloc_; }
 
     // The checked pictures in the order they were checked.
@@ -96,6 +102,8 @@ private:
     bool cacheReady_ = false;
     QString query_;
     QStringList checkedKeys_;
+    // The bloc's listFailure last rendered, so each failure is told once.
+    QString renderedFailure_;
 
     QStackedLayout* stack_ = nullptr;
     LoadingSpinner* waiting_ = nullptr;
@@ -104,6 +112,7 @@ private:
     LoadingSpinner* firstPage_ = nullptr;
     QWidget* empty_ = nullptr;
     CloudImageGrid* grid_ = nullptr;
+    QLabel* failure_ = nullptr;
 };
 
 // The gallery's search field: 44 high, the search icon before the text and

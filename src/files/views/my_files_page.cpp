@@ -13,6 +13,7 @@
 #include "files/views/resource_detail_panel.h"
 #include "files/views/resource_grid.h"
 #include "kit/feedback/loading_spinner.h"
+#include "kit/feedback/toast.h"
 #include "kit/inputs/key_state.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
@@ -133,6 +134,10 @@ void MyFilesPage::render(const UserResourceState& state)
     followGrowth(state);
     if (!content_)
         return;
+    // Each failed list (a tab that could not be loaded) is told once.
+    if (!state.listFailure.isEmpty() && state.listFailure != renderedFailure_)
+        showErrorToast(this, state.listFailure);
+    renderedFailure_ = state.listFailure;
     header_->setUserInfo(state.userInfo);
     header_->tabBar()->setCurrentIndex(resource_category::tabOf(state.currentCategory));
     grid_->setResources(state.resources, state.selectedResources, state.currentHasMore());

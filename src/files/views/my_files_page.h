@@ -1,8 +1,9 @@
 #pragma once
 // The page at "/files": the user's cloud files by category as a grid of
 // tiles, the details of the selection beside it, previews on a double
-// click, and deleting and downloading the selection. Its library is its own
-// and closes with the page. Until the image cache manager is there the page
+// click, and deleting and downloading the selection; a list that could not
+// be loaded (a tab, a reload) is said in a toast. Its library is its own and
+// closes with the page. Until the image cache manager is there the page
 // shows only a spinner. Files to upload and the folder to download into are
 // picked with the page's file picker.
 #include "records/broadcast.h"
@@ -64,6 +65,7 @@ private:
     ResourceDetailPanel* panel_ = nullptr;
     qsizetype highestCount_ = 0;
     bool firstState_ = true;
+    QString renderedFailure_;
 };
 
 } // namespace mofan

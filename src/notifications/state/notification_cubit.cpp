@@ -142,33 +142,40 @@ QCoro::Task<> NotificationCubit::loadMoreNotifications()
     NotificationCenterState loading = state().copy();
     loading.isLoadingMore = true;
     emit(std::move(loading));
+    // Unfiltered: the views filter what the list holds.
     const NotificationQuery query = NotificationQuery::newestFirst(state().currentPage + 1);
     auto service = service_;
-    auto run = safeAsync(
-        [service, query]() -> QCoro::Task<NotificationListResponse> {
-            co_return co_await service->fetchNotifications(query);
-        },
-        [this, ticket, unread](const NotificationListResponse& page) {
-            NotificationCenterState next = state().copy();
-            next.isLoadingMore = false;
-            // Asked for by the paging position of a list replaced since.
-            if (nextPageOrder_.isLatest(ticket)) {
-                next.notifications.append(page.notifications);
-                next.currentPage = page.currentPage;
-                next.totalCount = page.totalCount;
-                next.hasMore = page.hasMore;
-                if (unreadOrder_.land(unread))
-                    next.unreadCount = page.unreadCount;
+    auto fetch = awaitOutcome(service->fetchNotifications(query));
+    const AwaitedOutcome<NotificationListResponse> outcome = co_await std::move(fetch);
+    if (isClosed())
+        co_return;
+    NotificationCenterState next = state().copy();
+    next.isLoadingMore = false;
+    // Asked for by the paging position of a list replaced since: neither its
+    // page nor its failure counts.
+    if (nextPageOrder_.isLatest(ticket)) {
+        if (const std::optional<NotificationListResponse>& page = outcome.value) {
+            // An unfiltered page after a filtered one brings some of those
+            // again: each notification is listed once.
+            QSet<QString> listed;
+            for (const Notification& notification : std::as_const(next.notifications))
+                listed.insert(notification.id);
+            for (const Notification& notification : page->notifications) {
+                if (!listed.contains(notification.id)) {
+                    listed.insert(notification.id);
+                    next.notifications.append(notification);
+                }
             }
-            emit(std::move(next));
-        },
-        [this](const QString&) {
-            NotificationCenterState next = state().copy();
-            next.isLoadingMore = false;
-            emit(std::move(next));
-        },
-        false);
-    co_await std::move(run);
+            next.currentPage = page->currentPage;
+            next.totalCount = page->totalCount;
+            next.hasMore = page->hasMore;
+            if (unreadOrder_.land(unread))
+                next.unreadCount = page->unreadCount;
+        } else {
+            next.errorMessage = outcome.error;
+        }
+    }
+    emit(std::move(next));
 }
 
 QCoro::Task<> NotificationCubit::markNotificationsAsRead(QStringList ids)

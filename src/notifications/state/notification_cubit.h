@@ -6,10 +6,10 @@
 // applies to the state current when it arrives, ordered so that an earlier
 // answer never undoes a later one: of overlapping list pages (tabs switched
 // quickly, a refresh) only the latest lands; a next page asked before a first
-// page started or landed is dropped; an unread count (from a poll or a page)
-// older than one taken, or read before a change of this holder, is dropped;
-// and a first page on its way when a change lands is asked for again. No
-// operation throws.
+// page started or landed is dropped, its failure too; an unread count (from a
+// poll or a page) older than one taken, or read before a change of this
+// holder, is dropped; and a first page on its way when a change lands is
+// asked for again. No operation throws.
 #include "notifications/state/notification_center_state.h"
 
 #include "core/state/base_cubit.h"
@@ -41,8 +41,8 @@ public:
     QCoro::Task<> loadFilteredFirstPage(Nullable<bool> isRead);
     // Drops the read filter, then loads the first page.
     QCoro::Task<> showAllNotifications();
-    // Appends the next (unfiltered) page; nothing while one loads or when
-    // there are no more.
+    // Appends the next (unfiltered) page's notifications not listed yet;
+    // nothing while one loads or when there are no more.
     QCoro::Task<> loadMoreNotifications();
     // The unread count loses the ids that were unread in the list, never
     // going below 0.

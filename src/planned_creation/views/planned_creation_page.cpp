@@ -309,7 +309,9 @@ void PlannedCreationBody::loadMonthTasks()
         render();
     }
     // One wait at a time: the answer of the newest load is the one awaited,
-    // so an older month's wait never takes a newer month's list.
+    // so an older month's wait never takes a newer month's list, nor ends
+    // the loading of the month on show.
+    loadingMonth_ = true;
     monthWait_ = services_.bloc->listen([this, key](const PlannedCreationState& state) {
         if (state.isLoadingTasks)
             return;

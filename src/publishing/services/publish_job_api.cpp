@@ -42,9 +42,16 @@ Result<PublishJob> publishJobOfReply(const ApiResult& result)
 
 QCoro::Task<Result<PublishJob>> PublishJobApi::createJob(ViewEntity view) const
 {
+    TokenApiClient client = co_await createSignedInTokenClient();
+    QCoro::Task<Result<PublishJob>> creating = createJob(std::move(view), std::move(client));
+    Result<PublishJob> created = co_await std::move(creating);
+    co_return created;
+}
+
+QCoro::Task<Result<PublishJob>> PublishJobApi::createJob(ViewEntity view, TokenApiClient client) const
+{
     const Json body = createJobBody(view);
     const QString path = QString::fromLatin1(kCreatePath);
-    const TokenApiClient client = co_await createSignedInTokenClient();
     const Result<ApiResult> reply = co_await client.postJson(path, body);
     if (reply.isLeft())
         co_return Result<PublishJob>(reply.failure());

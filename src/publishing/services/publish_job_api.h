@@ -8,6 +8,7 @@
 
 namespace mofan {
 
+class TokenApiClient;
 struct ViewEntity;
 
 class PublishJobApi {
@@ -22,6 +23,8 @@ public:
     // failure, data that is no job a failure of kind Internal; no signed-in
     // user throws ServiceError and a transport error throws TransportError.
     QCoro::Task<Result<PublishJob>> createJob(ViewEntity view) const;
+    // The same through `client` (a run's, from clientOfRun).
+    QCoro::Task<Result<PublishJob>> createJob(ViewEntity view, TokenApiClient client) const;
 };
 
 } // namespace mofan

@@ -1,5 +1,6 @@
 #include "publishing/state/auto_publish_run.h"
 
+#include "core/api/run_client.h"
 #include "core/clock/clock.h"
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
@@ -13,6 +14,7 @@
 #include "records/value.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace mofan {
@@ -32,9 +34,9 @@ void sendAutoSelectedAccounts(PublishIIBloc& bloc, const OrderedMap<QString, QLi
     bloc.add(PublishIIEventUpdateSelectedAccounts{accounts});
 }
 
-void sendAutoClickPublish(PublishIIBloc& bloc, const PublishJob& job)
+void sendAutoClickPublish(PublishIIBloc& bloc, const PublishJob& job, const PublishPress& press)
 {
-    bloc.add(PublishIIEventClickPublish{makeRef<PublishJob>(job)});
+    bloc.add(PublishIIEventClickPublish{makeRef<PublishJob>(job), press});
 }
 
 bool autoPublishLoaded(const PublishIIState& state)
@@ -124,7 +126,7 @@ QCoro::Task<> AutoPublishRun::run(std::shared_ptr<AutoPublishRun> self, ViewEnti
         // Named before the await: it may have been renamed since the start.
         const ViewEntity current = self->currentDocument_ ? self->currentDocument_(view) : view;
         const PublishJob job = co_await self->createPublishJob(current, signIn);
-        co_await self->publishWithJob(job, signIn);
+        co_await self->publishWithJob(job, current, signIn);
     } catch (const std::exception&) {
         stopped = true;
     }
@@ -202,17 +204,20 @@ QCoro::Task<> AutoPublishRun::waitForPublishRecords(ViewEntity view)
 
 QCoro::Task<PublishJob> AutoPublishRun::createPublishJob(ViewEntity view, RunSignIn signIn)
 {
-    const bool holds = co_await signIn.holds();
-    if (cancelled_ || !holds)
+    // A job made with someone else's token would be run for nobody: none is made.
+    std::optional<TokenApiClient> client = co_await clientOfRun(signIn);
+    if (cancelled_ || !client)
         throw AutoPublishStop("发布已取消");
-    const Result<PublishJob> created = co_await PublishJobApi().createJob(std::move(view));
+    const PublishJobApi api;
+    QCoro::Task<Result<PublishJob>> creating = api.createJob(std::move(view), std::move(*client));
+    const Result<PublishJob> created = co_await std::move(creating);
     if (created.isLeft())
         throw AutoPublishStop(i18n("platform.publish.validate_publish_views_empty").toStdString());
     PublishJob job = created.value();
     co_return job;
 }
 
-QCoro::Task<> AutoPublishRun::publishWithJob(PublishJob job, RunSignIn signIn)
+QCoro::Task<> AutoPublishRun::publishWithJob(PublishJob job, ViewEntity view, RunSignIn signIn)
 {
     logDebug(QStringLiteral("【创建发布 job 创建成功】 ") + jobText(job) + QStringLiteral(", 睡眠等待 3 秒"));
     // The job is on the server now: it gets its run, and with it its report,
@@ -224,8 +229,16 @@ QCoro::Task<> AutoPublishRun::publishWithJob(PublishJob job, RunSignIn signIn)
         finish(false, kFailed);
         co_return;
     }
+    // Pinned at the click, when the chosen accounts' records have come: the
+    // run publishes the job's document and no other chosen meanwhile.
+    const PublishPress press = publishPressOf(bloc_->state(), view);
+    if (press.records.isEmpty()) {
+        logDebug(QStringLiteral("【自动发布】发布任务的文档已不在发布页"));
+        finish(false, kFailed);
+        co_return;
+    }
     if (cancelled_) {
-        sendAutoClickPublish(*bloc_, job);
+        sendAutoClickPublish(*bloc_, job, press);
         co_return;
     }
     // Only a failed check after this click counts: errors an earlier run
@@ -252,7 +265,7 @@ QCoro::Task<> AutoPublishRun::publishWithJob(PublishJob job, RunSignIn signIn)
     };
     waitingTimeout_ = clock_.singleShot(kRunWaitMs, onTimeout);
     // The bloc may emit while taking the event: the listener is there first.
-    sendAutoClickPublish(*bloc_, job);
+    sendAutoClickPublish(*bloc_, job, press);
     (void)co_await done;
     waitingStates_.cancel();
     waitingTimeout_.cancel();

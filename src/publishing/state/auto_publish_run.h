@@ -2,16 +2,19 @@
 // Publishing one document without a user, for a scheduled task. Once the
 // bloc holds the user's accounts and the document, the task's accounts are
 // chosen; when the document then has records to publish, a publish job is
-// made and, 3 s later, the bloc's run is started. The caller hears one
-// outcome: success only when every account's entry ended "success"; a failed
-// check, a run that did not end within 120 s, or any error before the run.
+// made and, 3 s later, the bloc's run is started for that document and its
+// records as the bloc holds them then (nothing when it holds another one).
+// The caller hears one outcome: success only when every account's entry
+// ended "success"; a failed check, a run that did not end within 120 s, or
+// any error before the run.
 //
 // One object runs at most once. Its holder (the publish work area) keeps it
 // across the coordinators it makes for the document, so a coordinator made
 // again starts nothing a second time; cancelling drops every later outcome
 // and ends the waits before the job. A job made on the server is run (and so
 // reported) also when the run was cancelled meanwhile; nothing is made or run
-// once the sign-in the run started with no longer holds.
+// once the sign-in the run started with no longer holds, and the job goes
+// out with that sign-in's client (clientOfRun).
 #include "publishing/models/publish_job.h"
 #include "records/broadcast.h"
 #include "records/one_shot.h"
@@ -78,7 +81,7 @@ private:
     void autoSelectAccounts();
     QCoro::Task<> waitForPublishRecords(ViewEntity view);
     QCoro::Task<PublishJob> createPublishJob(ViewEntity view, RunSignIn signIn);
-    QCoro::Task<> publishWithJob(PublishJob job, RunSignIn signIn);
+    QCoro::Task<> publishWithJob(PublishJob job, ViewEntity view, RunSignIn signIn);
     // True once `ready` holds for a state (the current one first when
     // `checkNow`), false after `ms` or a cancel.
     QCoro::Task<bool> waitForState(std::function<bool(const PublishIIState&)> ready, qint64 ms, bool checkNow);

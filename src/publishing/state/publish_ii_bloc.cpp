@@ -184,7 +184,8 @@ PublishIIBloc::PublishIIBloc(std::shared_ptr<DatabaseManager> database, PublishR
         [this](const PublishIIEventUpdateViewGeneric& e) { return updateViewGeneric(e.view, e.data); });
     on<PublishIIEventSelectViewByIndex>(
         [this](const PublishIIEventSelectViewByIndex& e) { selectViewByIndex(e.platform, e.index); });
-    on<PublishIIEventClickPublish>([this](const PublishIIEventClickPublish& e) { return clickPublish(e.publishJob); });
+    on<PublishIIEventClickPublish>(
+        [this](const PublishIIEventClickPublish& e) { return clickPublish(e.publishJob, e.press); });
 }
 
 std::shared_ptr<PublishIIBloc> initPublishIIBloc(std::shared_ptr<DatabaseManager> database, PublishRunServices run)
@@ -250,6 +251,19 @@ void PublishIIBloc::applySelection(const ViewEntity& view, const Result<Json>& l
     QString firstWithRecords;
     if (loaded.isLeft()) {
         logError(QStringLiteral("刷新视图数据失败"), loaded.failure().msg);
+        // The records held are the shown document's: another one shows none
+        // of them, or go-publish would send them under its job.
+        const bool another = !state().selectView || state().selectView->id != view.id;
+        if (another) {
+            const PublishIIState withoutRecords = publishBlocRecordsFromViewData(state(), Json::object());
+            emitChanged([&withoutRecords, &view](PublishIIState& s) {
+                s = withoutRecords;
+                s.openPlatform.clear();
+                s.openIndexPerPlatform = {};
+                s.selectView = view;
+            });
+            return;
+        }
     } else {
         emitChanged([](PublishIIState& s) {
             s.openPlatform.clear();
@@ -420,10 +434,13 @@ QCoro::Task<> PublishIIBloc::updateViewGeneric(PublishRecord view, OrderedMap<QS
     // The reply is read as the held record's type, so its platform is the publisher's.
     const QString platform = publisher->platform();
     const PublishRecord record = *updated;
+    // Only where the record is still listed: the reply of an edit sent as
+    // its document was left, or of a record deleted meanwhile, shows nowhere.
     emitChanged([&record, &platform](PublishIIState& s) {
         publishBlocChangeRecordsOf(s, platform, [&record](auto& records) {
             using R = typename std::decay_t<decltype(records)>::mapped_type;
-            if (const R* typed = record.template as<R>())
+            const R* typed = record.template as<R>();
+            if (typed && records.contains(typed->id))
                 records.insert(typed->id, *typed);
         });
     });

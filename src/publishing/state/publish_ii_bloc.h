@@ -8,22 +8,30 @@
 // and changes nothing when that fails; `resetValidateTime` clears the time
 // of the last failed validation. Choosing a document loads its records of
 // every platform and keeps the open platform and record pointing at one that
-// exists. Of the record reads of a selection and of the refreshes after
-// writes, only the latest one's answer is taken: documents chosen quickly on
-// a slow network end on the last one, and a refresh of a document no longer
-// chosen is not sent. Of two form edits of one record on their way, the
-// record the later one's reply carries is kept.
+// exists; when the read fails, a document other than the one shown before
+// shows none of that one's records. Of the record reads of a selection and of the
+// refreshes after writes, only the latest one's answer is taken: documents
+// chosen quickly on a slow network end on the last one, and a refresh of a
+// document no longer chosen is not sent. Of two form edits of one record on
+// their way, the record the later one's reply carries is kept; an edit's
+// reply replaces only a record still listed, so it lands on no other
+// document and brings back no deleted record.
 //
-// `clickPublish` runs a publish of the selected document: the locally edited
-// documents go up, the document is read, every record is checked by its
-// platform's rules and, when none fails, published through its platform's
-// engine, all at the same time, with each account's progress in
-// `publishCallbackData`; the job is then reported and the document marked
-// published when at least one account took it. A press while a run goes on
-// is ignored until it has ended. A run that has reached the platforms reports
-// its job and marks its document also when the bloc was closed meanwhile (the
-// page left); it writes nothing once the sign-in it started with no longer
-// holds (signed out, or someone else signed in).
+// `clickPublish` runs a publish of the press it carries (`PublishPress`, the
+// document and its records pinned when go-publish was pressed), whatever is
+// selected meanwhile: the locally edited documents go up, that document is
+// read, each pinned record (as the state holds it now while that document is
+// still shown, a deleted one left out) is checked by its platform's rules
+// and, when none fails, the state turns to publishing that document with
+// those records (a selection still on its way is dropped) and each is
+// published through its platform's engine, all at the same time, with each
+// account's progress in `publishCallbackData`; the job is then reported with
+// those records and the document marked published when at least one account
+// took it. A press while a run goes on is ignored until it has ended. A run
+// that has reached the platforms reports its job and marks its document also
+// when the bloc was closed meanwhile (the page left); it writes nothing once
+// the sign-in it started with no longer holds (signed out, or someone else
+// signed in).
 #include "core/state/bloc.h"
 #include "core/state/request_order.h"
 #include "publishing/services/publish_validation.h"
@@ -90,9 +98,9 @@ private:
     QCoro::Task<> deleteAccount(QString platform, QString recordId);
     QCoro::Task<> updateSelectedAccounts(OrderedMap<QString, QList<QString>> selectedAccounts);
     QCoro::Task<> updateViewGeneric(PublishRecord view, OrderedMap<QString, Json> data);
-    QCoro::Task<> clickPublish(Ref<PublishJob> job);
+    QCoro::Task<> clickPublish(Ref<PublishJob> job, PublishPress press);
     // The steps of a run after the lock; raises on a run error.
-    QCoro::Task<> runPublish(Ref<PublishJob> job);
+    QCoro::Task<> runPublish(Ref<PublishJob> job, PublishPress press);
     // The document as the server holds it; raises when it cannot be read.
     static QCoro::Task<ViewEntity> readServerDocument(QString viewId);
     // Uploads the locally edited documents, when there is a database.

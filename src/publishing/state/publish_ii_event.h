@@ -1,6 +1,6 @@
 #pragma once
 // Events of PublishIIBloc: loading the user's accounts, choosing the document
-// and its records, editing them and starting a publish run.
+// and its records, editing them and starting a publish run of a pinned press.
 #include "publishing/models/publish_job.h"
 #include "publishing/models/publish_record.h"
 #include "records/json.h"
@@ -66,11 +66,23 @@ struct PublishIIEventUpdateViewGeneric {
 };
 MOFAN_RECORD_NAMED(PublishIIEventUpdateViewGeneric, "PublishIIEvent.updateViewGeneric", view, data)
 
-// The job just created on the server for this run, held by identity.
+// What a press of go-publish checked, pinned for its run: the document the
+// job was made for, as it was then, its records to publish, by platform, and
+// every record it had, by platform, which the job's report lists.
+struct PublishPress {
+    ViewEntity view;
+    OrderedMap<QString, QList<PublishRecord>> records;
+    OrderedMap<QString, QList<PublishRecord>> listed;
+};
+MOFAN_RECORD(PublishPress, view, records, listed)
+
+// The job just created on the server for this run, held by identity, and
+// the press it was made for.
 struct PublishIIEventClickPublish {
     Ref<PublishJob> publishJob;
+    PublishPress press;
 };
-MOFAN_RECORD_NAMED(PublishIIEventClickPublish, "PublishIIEvent.clickPublish", publishJob)
+MOFAN_RECORD_NAMED(PublishIIEventClickPublish, "PublishIIEvent.clickPublish", publishJob, press)
 
 using PublishIIEvent =
     std::variant<PublishIIEventInitial, PublishIIEventResetValidateTime, PublishIIEventSelectView,

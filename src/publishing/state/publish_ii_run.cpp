@@ -1,5 +1,5 @@
 // The publish run of PublishIIBloc: lock, upload local edits, read the
-// document, check every record at once, publish every record at once,
+// pressed document, check its pinned records at once, publish them at once,
 // report the job and mark the document published when an account took it.
 // Once the platforms have been asked, the report and the mark go out also
 // when the bloc closed meanwhile, for the sign-in the run started with only.
@@ -23,6 +23,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace mofan {
 
@@ -94,21 +95,16 @@ Json publishRunPendingEntry(const BoundPublishAccount& account)
     return entry;
 }
 
-template <class Records>
-void addPublishRunViewIds(Json& body, const std::string& path, const Records& records)
-{
-    Json ids = Json::array();
-    for (const auto& [id, record] : records)
-        ids.push_back(jsonText(record.id));
-    if (!ids.empty())
-        body[path + "_view_id"] = ids.front();
-    body[path + "_view_ids"] = std::move(ids);
-}
-
 // The job's report: its id, "complete", the progress as JSON text, then per
-// platform the first and every record id the state holds.
-Json publishRunJobBody(const PublishJob& job, const PublishRunProgress& progress, const PublishIIState& state)
+// platform (under the report's names, in their order) the first and every
+// record id the document has, published or not.
+Json publishRunJobBody(const PublishJob& job, const PublishRunProgress& progress,
+                       const OrderedMap<QString, QList<PublishRecord>>& records)
 {
+    static const std::pair<const char*, const char*> kReportNames[] = {
+        {"zhihu", "zhihu"},         {"xiaohongshu", "xhs"}, {"toutiao", "toutiao"},   {"shipinhao", "shipinhao"},
+        {"douyin", "douyin"},       {"kuaishou", "kuaishou"}, {"baijiahao", "bjh"},
+    };
     Json data = Json::object();
     for (const auto& [account, entry] : progress)
         data[account.toStdString()] = entry;
@@ -116,14 +112,40 @@ Json publishRunJobBody(const PublishJob& job, const PublishRunProgress& progress
     body["id"] = jsonText(job.id);
     body["status"] = "complete";
     body["publish_data"] = jsonText(jsonToText(data));
-    addPublishRunViewIds(body, "zhihu", state.zhihuViews);
-    addPublishRunViewIds(body, "xhs", state.xhsViews);
-    addPublishRunViewIds(body, "toutiao", state.toutiaoViews);
-    addPublishRunViewIds(body, "shipinhao", state.shipinhaoViews);
-    addPublishRunViewIds(body, "douyin", state.douyinViews);
-    addPublishRunViewIds(body, "kuaishou", state.kuaishouViews);
-    addPublishRunViewIds(body, "bjh", state.bjhViews);
+    for (const auto& [platform, name] : kReportNames) {
+        Json ids = Json::array();
+        if (const QList<PublishRecord>* list = records.find(QString::fromLatin1(platform)))
+            for (const PublishRecord& record : *list)
+                ids.push_back(jsonText(record.id()));
+        const std::string path = name;
+        if (!ids.empty())
+            body[path + "_view_id"] = ids.front();
+        body[path + "_view_ids"] = std::move(ids);
+    }
     return body;
+}
+
+// The press's records to publish now: while the state still shows the
+// pressed document, each as the state holds it (an edit that landed since
+// the press) and none it no longer lists (deleted); else as pinned.
+OrderedMap<QString, QList<PublishRecord>> publishRunRecordsOf(const PublishIIState& state, const PublishPress& press)
+{
+    if (!state.selectView || state.selectView->id != press.view.id)
+        return press.records;
+    OrderedMap<QString, QList<PublishRecord>> records;
+    for (const auto& [platform, pinned] : press.records) {
+        const QList<PublishRecord> listed = boundAccountsOf(state, platform);
+        QList<PublishRecord> kept;
+        for (const PublishRecord& record : pinned) {
+            const auto now = std::find_if(listed.begin(), listed.end(),
+                                          [&record](const PublishRecord& r) { return r.id() == record.id(); });
+            if (now != listed.end())
+                kept.append(*now);
+        }
+        if (!kept.isEmpty())
+            records.insert(platform, std::move(kept));
+    }
+    return records;
 }
 
 // Sent without anyone waiting: the reply is not looked at, a failure only
@@ -236,7 +258,7 @@ QCoro::Task<> PublishIIBloc::syncLocalEdits()
     co_await syncLocalDocuments(database_);
 }
 
-QCoro::Task<> PublishIIBloc::clickPublish(Ref<PublishJob> job)
+QCoro::Task<> PublishIIBloc::clickPublish(Ref<PublishJob> job, PublishPress press)
 {
     auto self = keepAlive();
     // The lock of the state ends with the checks; the run goes on until the
@@ -247,7 +269,7 @@ QCoro::Task<> PublishIIBloc::clickPublish(Ref<PublishJob> job)
     emitChanged([](PublishIIState& s) { s.isLocked = true; });
     std::optional<QString> failure;
     try {
-        QCoro::Task<> running = runPublish(std::move(job));
+        QCoro::Task<> running = runPublish(std::move(job), std::move(press));
         co_await std::move(running);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -263,27 +285,33 @@ QCoro::Task<> PublishIIBloc::clickPublish(Ref<PublishJob> job)
     });
 }
 
-QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
+QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job, PublishPress press)
 {
     auto self = keepAlive();
     if (!job)
         throw std::runtime_error("没有发布任务");
+    // The document of the press, whatever is chosen while the run waits.
+    const QString viewId = press.view.id;
+    if (viewId.isEmpty())
+        throw std::runtime_error("没有选中的文档");
     const auto progress = std::make_shared<PublishRunProgress>();
     // Its records go out for the user who pressed, and for nobody else.
     const RunSignIn signIn = co_await RunSignIn::current();
     co_await syncLocalEdits();
     if (isClosed())
         co_return;
-    const Nullable<ViewEntity> selected = state().selectView;
-    if (!selected)
-        throw std::runtime_error("没有选中的文档");
-    const QString viewId = selected->id;
     const ViewEntity document = co_await readServerDocument(viewId);
     if (isClosed())
         co_return;
 
+    const OrderedMap<QString, QList<PublishRecord>> pressed = publishRunRecordsOf(state(), press);
+    // The report lists every record of the document, published or not: as
+    // the state holds them while it still shows the document, else as pinned.
+    const bool stillShown = state().selectView && state().selectView->id == viewId;
+    const OrderedMap<QString, QList<PublishRecord>> listed =
+        stillShown ? publishRecordsByPlatform(state()) : press.listed;
     QList<PublishRecord> records;
-    for (const auto& [platform, list] : boundAccountsByPlatform(state(), document))
+    for (const auto& [platform, list] : pressed)
         records.append(list);
     // Nothing to publish is no published document.
     if (records.isEmpty())
@@ -323,10 +351,19 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
                 (QStringLiteral("发布记录没有绑定账号: ") + record.id()).toStdString());
         progress->insert(account->platformEntity->id, publishRunPendingEntry(*account));
     }
-    emitChanged([](PublishIIState& s) {
+    // From here the state shows the run's document and records, whatever was
+    // chosen since the press: the page's result, its progress and its
+    // clearing after success are of what this run publishes.
+    viewData_.supersede();
+    pendingSelection_.reset();
+    const ViewEntity pressedView = press.view;
+    emitChanged([&listed, &pressedView](PublishIIState& s) {
         s.isLocked = false;
         s.validatePass = true;
         s.isPublishing = true;
+        if (!s.selectView || s.selectView->id != pressedView.id)
+            s.selectView = pressedView;
+        replacePublishRecords(s, listed);
     });
 
     PublishIIBloc* bloc = this;
@@ -359,7 +396,7 @@ QCoro::Task<> PublishIIBloc::runPublish(Ref<PublishJob> job)
 
     // The platforms have been asked: the job is reported and the document
     // marked also when the page has gone meanwhile; only its states are not.
-    runDetached(reportPublishJob(publishRunJobBody(*job, *progress, state()), signIn));
+    runDetached(reportPublishJob(publishRunJobBody(*job, *progress, listed), signIn));
     // A run in which no account took the document published nothing: the
     // document stays a draft on the server and in the user's list.
     if (!anyAccountPublished(*progress)) {

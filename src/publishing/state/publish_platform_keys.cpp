@@ -14,6 +14,17 @@ QList<PublishRecord> publishRecordsOf(const Records& records)
     return list;
 }
 
+template <class R>
+OrderedMap<QString, R> publishRecordMapOf(const OrderedMap<QString, QList<PublishRecord>>& records, const char* platform)
+{
+    OrderedMap<QString, R> map;
+    if (const QList<PublishRecord>* list = records.find(QString::fromLatin1(platform)))
+        for (const PublishRecord& record : *list)
+            if (const R* typed = record.as<R>())
+                map.insert(typed->id, *typed);
+    return map;
+}
+
 } // namespace
 
 const QStringList& publishPlatformKeys()
@@ -75,6 +86,28 @@ QList<PublishRecord> boundAccountsOf(const PublishIIState& state, const QString&
     return {};
 }
 
+OrderedMap<QString, QList<PublishRecord>> publishRecordsByPlatform(const PublishIIState& state)
+{
+    OrderedMap<QString, QList<PublishRecord>> result;
+    for (const QString& platform : publishPlatformKeys()) {
+        QList<PublishRecord> records = boundAccountsOf(state, platform);
+        if (!records.isEmpty())
+            result.insert(platform, std::move(records));
+    }
+    return result;
+}
+
+void replacePublishRecords(PublishIIState& state, const OrderedMap<QString, QList<PublishRecord>>& records)
+{
+    state.zhihuViews = publishRecordMapOf<ViewZhihuEntity>(records, "zhihu");
+    state.xhsViews = publishRecordMapOf<ViewXhsEntity>(records, "xiaohongshu");
+    state.toutiaoViews = publishRecordMapOf<ViewToutiaoEntity>(records, "toutiao");
+    state.shipinhaoViews = publishRecordMapOf<ViewShipinhaoEntity>(records, "shipinhao");
+    state.douyinViews = publishRecordMapOf<ViewDouyinEntity>(records, "douyin");
+    state.kuaishouViews = publishRecordMapOf<ViewKuaishouEntity>(records, "kuaishou");
+    state.bjhViews = publishRecordMapOf<ViewBjhEntity>(records, "baijiahao");
+}
+
 OrderedMap<QString, QList<PublishRecord>> boundAccountsByPlatform(const PublishIIState& state,
                                                                  const Nullable<ViewEntity>& view)
 {
@@ -86,6 +119,23 @@ OrderedMap<QString, QList<PublishRecord>> boundAccountsByPlatform(const PublishI
             result.insert(platform, std::move(records));
     }
     return result;
+}
+
+PublishPress publishPressOf(const PublishIIState& state, const ViewEntity& view)
+{
+    PublishPress press;
+    press.view = view;
+    // The records the state holds belong to its document, and to no other.
+    if (state.selectView && state.selectView->id == view.id) {
+        press.records = boundAccountsByPlatform(state, view);
+        press.listed = publishRecordsByPlatform(state);
+    }
+    return press;
+}
+
+PublishPress publishPressOf(const PublishIIState& state)
+{
+    return state.selectView ? publishPressOf(state, *state.selectView) : PublishPress{};
 }
 
 namespace {

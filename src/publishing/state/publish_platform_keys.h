@@ -3,6 +3,7 @@
 // PublishIIState; the account panel, the progress list and the publish page
 // read the state through these. All pure.
 #include "publishing/models/publish_record.h"
+#include "publishing/state/publish_ii_event.h"
 #include "publishing/state/publish_ii_state.h"
 
 #include <QList>
@@ -34,10 +35,21 @@ OrderedMap<QString, QList<PlatformEntity>> accountsForViewType(const OrderedMap<
 OrderedMap<QString, QList<PlatformEntity>> groupAccountsByPlatform(const QList<PlatformEntity>& accounts);
 // The state's records of the platform, in their order; empty for any other key.
 QList<PublishRecord> boundAccountsOf(const PublishIIState& state, const QString& platform);
+// Every record the state holds, by platform key (platforms without records
+// left out).
+OrderedMap<QString, QList<PublishRecord>> publishRecordsByPlatform(const PublishIIState& state);
+// The state's records of all seven platforms replaced by `records`, platform
+// key to records (a record of another platform's type is left out).
+void replacePublishRecords(PublishIIState& state, const OrderedMap<QString, QList<PublishRecord>>& records);
 // The records to publish: for each platform the user has an account on, that
 // suits the view and has records, those records.
 OrderedMap<QString, QList<PublishRecord>> boundAccountsByPlatform(const PublishIIState& state,
                                                                  const Nullable<ViewEntity>& view);
+// A press on `view`: the document and, while the state holds that
+// document's records, its records to publish and all it has (none otherwise).
+PublishPress publishPressOf(const PublishIIState& state, const ViewEntity& view);
+// A press on the state's document; an empty one without a document.
+PublishPress publishPressOf(const PublishIIState& state);
 // The record's first bound account when `platform` is the record's own
 // platform and it has one.
 Nullable<BoundPublishAccount> firstBoundAccountOf(const PublishRecord& record, const QString& platform);

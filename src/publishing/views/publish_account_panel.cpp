@@ -7,6 +7,7 @@
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
 #include "kit/buttons/general_button.h"
+#include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
 #include "kit/icons/material_icon.h"
 #include "kit/icons/svg_icon.h"
@@ -48,6 +49,8 @@ constexpr int kAccountPanelStateGap = spaceStep::kSm;
 constexpr double kAccountPanelStateTitleSize = typeStep::kSubtitle;
 constexpr double kAccountPanelStateTextSize = typeStep::kBody;
 constexpr double kAccountPanelTitleSize = typeStep::kSubtitle;
+constexpr int kAccountPanelSpinnerSize = spaceStep::k3xl;
+constexpr double kAccountPanelSpinnerStroke = 3;
 
 const char* const kNoAccountPicture = "assets/images/empty_states/empty-states-5.png";
 const char* const kNoRecordPicture = "assets/images/empty_states/empty-states-3.png";
@@ -170,9 +173,25 @@ void PublishAccountPanel::buildEmptyState()
 void PublishAccountPanel::buildContent()
 {
     content_ = new QWidget(this);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, kAccountPanelPadding, 0, 0);
+    auto* outer = new QVBoxLayout(content_);
+    outer->setContentsMargins(0, kAccountPanelPadding, 0, 0);
+    outer->setSpacing(kAccountPanelGap);
+    // What shows the document's records; the spinner stands in its place
+    // while they are on their way.
+    body_ = new QWidget;
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kAccountPanelGap);
+    outer->addWidget(body_, 1);
+    loading_ = new QWidget;
+    loading_->setObjectName(QStringLiteral("publishRecordsLoading"));
+    QVBoxLayout* loadingColumn = accountPanelCentredColumn(loading_);
+    loadingColumn->addWidget(new LoadingSpinner(kAccountPanelSpinnerSize, QColor(), kAccountPanelSpinnerStroke), 0,
+                             Qt::AlignHCenter);
+    loadingColumn->addWidget(new AccountPanelHintText(QStringLiteral("加载中...")), 0, Qt::AlignHCenter);
+    loadingColumn->addStretch(1);
+    loading_->hide();
+    outer->addWidget(loading_, 1);
 
     auto* tabs = new QWidget;
     tabsRow_ = new QHBoxLayout(tabs);
@@ -246,7 +265,7 @@ void PublishAccountPanel::buildContent()
 
     goPublish_ = new GoPublishBar(bloc_, services_.currentDocument);
     goPublish_->button()->setShownDocumentId(view_.id);
-    column->addWidget(goPublish_);
+    outer->addWidget(goPublish_);
 }
 
 SelectedAccounts PublishAccountPanel::currentSelection() const
@@ -260,7 +279,12 @@ void PublishAccountPanel::render(const PublishIIState& state)
     const bool noAccounts = platformKeys_.isEmpty();
     empty_->setVisible(noAccounts);
     content_->setVisible(!noAccounts);
-    if (noAccounts) {
+    // Until the bloc holds this document's records it holds another one's:
+    // none of them shows, and no form edits them.
+    const bool loading = !state.selectView || state.selectView->id != view_.id;
+    body_->setVisible(!loading);
+    loading_->setVisible(loading);
+    if (noAccounts || loading) {
         renderForm(state, false);
         return;
     }

@@ -7,7 +7,9 @@
 // title of the open record's settings, a divider, the record's platform form
 // (or "请先添加账号" while there are no records) and the go-publish bar. With no
 // account suiting the document it shows only "没有可用账号" and the way to
-// the accounts page.
+// the accounts page. Until the bloc holds the document's records (they are
+// on their way, and the bloc still holds those of the one chosen before) a
+// spinner stands above the go-publish bar instead of the records and form.
 //
 // The panel reads the page's PublishIIBloc and changes it only by its
 // events: a tab opens its platform, an avatar its record, the remove button
@@ -101,6 +103,8 @@ public:
     GeneralButton* lastChoiceButton() const { return lastChoice_; }
     GeneralText* settingsTitle() const { return title_; }
     QWidget* noRecordState() const { return noRecords_; }
+    // The spinner shown while the document's records are on their way.
+    QWidget* loadingState() const { return loading_; }
     // The open record's platform component with its form; null when none shows.
     PublishComponent* form() const;
     GoPublishBar* goPublishBar() const { return goPublish_; }
@@ -125,6 +129,8 @@ private:
     QWidget* empty_ = nullptr;
     GoBindAccountButton* goBind_ = nullptr;
     QWidget* content_ = nullptr;
+    QWidget* body_ = nullptr;
+    QWidget* loading_ = nullptr;
     QScrollArea* tabStrip_ = nullptr;
     QHBoxLayout* tabsRow_ = nullptr;
     QList<PublishPlatformTab*> tabs_;

@@ -55,9 +55,9 @@ QString goPublishFailureText(const ApiFailure& failure)
 
 // Built outside the press's coroutine (GCC 12 can lose a braced value built
 // inside one).
-void sendGoPublishJob(PublishIIBloc& bloc, const PublishJob& job)
+void sendGoPublishJob(PublishIIBloc& bloc, const PublishJob& job, const PublishPress& press)
 {
-    bloc.add(PublishIIEventClickPublish{makeRef<PublishJob>(job)});
+    bloc.add(PublishIIEventClickPublish{makeRef<PublishJob>(job), press});
 }
 
 GeneralButton::Params goPublishButtonParams(std::function<void()> onPressed)
@@ -98,7 +98,10 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
     // The bloc took its copy when the document was chosen; since then it
     // may have been named, renamed or given another cover.
     const ViewEntity view = current ? current(*state.selectView) : *state.selectView;
-    if (boundAccountsByPlatform(state, view).isEmpty()) {
+    // Pinned now: the run publishes this document and these records under
+    // the job, whatever is chosen while the job is asked for.
+    const PublishPress press = publishPressOf(state, view);
+    if (press.records.isEmpty()) {
         if (context)
             showWarningToast(context, i18n(kNoPublishTargetsKey));
         co_return;
@@ -109,7 +112,7 @@ QCoro::Task<> publishSelectedView(std::shared_ptr<PublishIIBloc> bloc, QPointer<
             showErrorToast(context, goPublishFailureText(job.failure()));
         co_return;
     }
-    sendGoPublishJob(*bloc, job.value());
+    sendGoPublishJob(*bloc, job.value(), press);
 }
 
 GoPublishButton::GoPublishButton(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)

@@ -5,9 +5,11 @@
 //
 // Pressing go-publish (publishSelectedView) takes the bloc's selected
 // document as it is at that moment (its name as edited, its cover and text as
-// the page has them now, where the page tells); without records to publish
-// it shows a warning, else it asks the server for a publish job and hands the
-// job to the bloc at once. While the bloc still holds another document than
+// the page has them now, where the page tells) and pins it with its records
+// (`PublishPress`); without records to publish it shows a warning, else it
+// asks the server for a publish job and hands the job with the press to the
+// bloc at once, so the run publishes that document also when another one was
+// chosen meanwhile. While the bloc still holds another document than
 // the one the panel shows (its records are on their way), the button is
 // disabled and a press publishes nothing. A job the
 // server refuses, or a server that cannot be reached, shows the same error

@@ -153,8 +153,13 @@ QCoro::Task<> PlannedCreationBloc::loadTasksByMonth(PlannedCreationEventLoadTask
     const bool shown = monthKey == shownMonth_;
     const bool stillLoading = shownMonthLoading();
     if (!failure.isEmpty()) {
-        emitChanged([&failure, stillLoading](PlannedCreationState& s) {
+        // A month the user has left keeps its failure to the console.
+        if (!shown)
+            printStoreLine(QStringLiteral("离开的月份 ") + monthKey + QStringLiteral(" 加载失败: ") + failure);
+        emitChanged([&failure, shown, stillLoading](PlannedCreationState& s) {
             s.isLoadingTasks = stillLoading;
+            if (!shown)
+                return;
             s.hasError = true;
             s.errorMessage = failure;
         });

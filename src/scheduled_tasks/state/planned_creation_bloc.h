@@ -12,7 +12,8 @@
 // second load of a month whose load is already waiting or running is
 // dropped, with the console line "任务加载已在进行中". A load that ends after
 // another month was asked for fills only that month's cache entry, not the
-// tasks on show.
+// tasks on show; its failure shows no error. isLoadingTasks is the month on
+// show's.
 //
 // A failed operation leaves the lists as they were, sets hasError and
 // errorMessage (kept until clearError) and, for a create, update or delete,

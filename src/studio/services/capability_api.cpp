@@ -85,8 +85,9 @@ QString kindOf(const Json& value)
 // Capability pages being read, by the sign-in they are read for and their
 // address: the holders of one member that ask for the same page at once (the
 // list and the mounts) share one request, but a read with another user's
-// token never shares it. A write forgets them, so a read asked after it goes
-// out anew, and so does every launch (forgetSharedReads).
+// token never shares it. A write forgets them as it is sent and as it ends,
+// so a read asked after it goes out anew, and so does every launch
+// (forgetSharedReads).
 using PageRead = std::shared_ptr<OneShot<Json>>;
 std::map<QString, PageRead>& capabilityPagesInFlight()
 {
@@ -152,10 +153,25 @@ QCoro::Task<Json> CapabilityAPI::call(QByteArray method, QString path, std::opti
                                       QString fixed, bool needsData)
 {
     apiLine(QString::fromLatin1(method) + u' ' + path);
-    if (method != "GET")
+    if (method == "GET") {
+        auto read = api_.call(std::move(method), std::move(path), std::move(query), std::move(body), std::move(fixed),
+                              needsData);
+        co_return co_await std::move(read);
+    }
+    // Forgotten at both ends: a read asked while the write ran may have been
+    // answered from before it, so none asked after it joins that read.
+    capabilityPagesInFlight().clear();
+    Json data;
+    try {
+        auto sent = api_.call(std::move(method), std::move(path), std::move(query), std::move(body), std::move(fixed),
+                              needsData);
+        data = co_await std::move(sent);
+    } catch (...) {
         capabilityPagesInFlight().clear();
-    return api_.call(std::move(method), std::move(path), std::move(query), std::move(body), std::move(fixed),
-                     needsData);
+        throw;
+    }
+    capabilityPagesInFlight().clear();
+    co_return data;
 }
 
 QCoro::Task<SoftCapability> CapabilityAPI::createVirtualHumanCapability(QString virtualHumanId,

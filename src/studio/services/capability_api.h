@@ -42,8 +42,9 @@ public:
     QCoro::Task<> disableStudioSystemCapability(QString studioId, QString enableId);
 
     // Identical page reads share one request while it is on its way, for one
-    // sign-in. This forgets the ones on their way, so that no read of a later
-    // launch (another user's, after a sign-out) joins one of an earlier.
+    // sign-in; a write forgets them as it is sent and as it ends. This
+    // forgets the ones on their way, so that no read of a later launch
+    // (another user's, after a sign-out) joins one of an earlier.
     static void forgetSharedReads();
 
 private:

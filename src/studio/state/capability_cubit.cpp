@@ -105,6 +105,7 @@ QCoro::Task<bool> CapabilityCubit::createCapability(CreateCapabilityRequest requ
         [this](const SoftCapability& created) {
             firstPageOrder_.supersede();
             CapabilityListState next = state().copy();
+            next.isLoading = false; // the first pages it superseded
             QList<SoftCapability> all = next.capabilities;
             all.prepend(created);
             next.totalCount += 1;
@@ -117,7 +118,8 @@ QCoro::Task<bool> CapabilityCubit::createCapability(CreateCapabilityRequest requ
             CapabilityListState next = state().copy();
             next.isCreating = false;
             emit(std::move(next));
-        });
+        },
+        false);
     const std::optional<SoftCapability> created = co_await std::move(run);
     co_return created.has_value();
 }
@@ -138,6 +140,7 @@ QCoro::Task<bool> CapabilityCubit::updateCapability(QString capabilityId, Update
         [this](const SoftCapability& updated) {
             firstPageOrder_.supersede();
             CapabilityListState next = state().copy();
+            next.isLoading = false; // the first pages it superseded
             QList<SoftCapability> all = next.capabilities;
             for (SoftCapability& c : all)
                 if (c.id == updated.id)
@@ -151,7 +154,8 @@ QCoro::Task<bool> CapabilityCubit::updateCapability(QString capabilityId, Update
             CapabilityListState next = state().copy();
             next.isUpdating = false;
             emit(std::move(next));
-        });
+        },
+        false);
     const std::optional<SoftCapability> updated = co_await std::move(run);
     co_return updated.has_value();
 }
@@ -170,6 +174,7 @@ QCoro::Task<bool> CapabilityCubit::deleteCapability(QString capabilityId)
         [this, capabilityId]() {
             firstPageOrder_.supersede();
             CapabilityListState next = state().copy();
+            next.isLoading = false; // the first pages it superseded
             QList<SoftCapability> all = next.capabilities;
             all.removeIf([&capabilityId](const SoftCapability& c) { return c.id == capabilityId; });
             next.totalCount -= 1;
@@ -182,7 +187,8 @@ QCoro::Task<bool> CapabilityCubit::deleteCapability(QString capabilityId)
             CapabilityListState next = state().copy();
             next.isDeleting = false;
             emit(std::move(next));
-        });
+        },
+        false);
     const bool deleted = co_await std::move(run);
     co_return deleted;
 }
@@ -190,7 +196,8 @@ QCoro::Task<bool> CapabilityCubit::deleteCapability(QString capabilityId)
 QCoro::Task<> CapabilityCubit::loadMoreCapabilities()
 {
     auto self = keepAlive();
-    if (!state().hasMore || state().isLoading || !state().virtualHumanId)
+    const CapabilityListState& now = state();
+    if (!now.hasMore || now.isLoading || now.isCreating || now.isUpdating || now.isDeleting || !now.virtualHumanId)
         co_return;
     const QString id = *state().virtualHumanId;
     const std::int64_t number = state().currentPage + 1;

@@ -5,7 +5,9 @@
 // whether they succeeded. Of first pages asked while one is on its way (a
 // reload after each change) only the newest lands, and none asked before a
 // change that has landed; a further page lands only on the list it
-// continues.
+// continues. A change shows as its own flag (isCreating, isUpdating,
+// isDeleting); isLoading is the first page's, ended by a change only when
+// it lands and supersedes the pages on their way.
 #include "studio/models/capability_requests.h"
 #include "studio/state/capability_states.h"
 
@@ -35,7 +37,8 @@ public:
     QCoro::Task<bool> createCapability(CreateCapabilityRequest request);
     QCoro::Task<bool> updateCapability(QString capabilityId, UpdateCapabilityRequest request);
     QCoro::Task<bool> deleteCapability(QString capabilityId);
-    // The page after the current one, appended; nothing while a load runs.
+    // The page after the current one, appended; nothing while a load or a
+    // change runs.
     QCoro::Task<> loadMoreCapabilities();
     // The filter the capability centre chooses (none: all).
     void setStatusFilter(Nullable<CapabilityStatus> statusFilter);

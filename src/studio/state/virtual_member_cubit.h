@@ -45,7 +45,9 @@ public:
     QCoro::Task<> removeMember(QString studioId, QString memberId);
     // Nothing for the status the member has; an unknown id only sets the error.
     QCoro::Task<> updateMemberStatus(QString studioId, QString memberId, AIStudioMemberStatus status);
-    // The start state.
+    // The start state, as for another studio: a change still on its way no
+    // longer reaches the list, not even by its refusal, which only its
+    // caller hears of.
     void resetMemberState();
 
 private:

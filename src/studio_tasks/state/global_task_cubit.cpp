@@ -75,7 +75,7 @@ QCoro::Task<> GlobalTaskCubit::loadTasks(bool refresh)
 QCoro::Task<> GlobalTaskCubit::loadMoreTasks()
 {
     auto self = keepAlive();
-    if (!state().hasMore || state().isLoading || state().isLoadingMore)
+    if (!state().hasMore || state().isLoading || state().isLoadingMore || state().isWriting)
         co_return;
     auto load = loadTasks(false);
     co_await std::move(load);
@@ -134,13 +134,38 @@ auto GlobalTaskCubit::keepingFailure(std::shared_ptr<std::exception_ptr> slot, O
     };
 }
 
-QCoro::Task<> GlobalTaskCubit::deleteTask(QString taskId)
+void GlobalTaskCubit::countWrite(int change)
+{
+    writesOnTheirWay_ += change;
+    if (isClosed())
+        return;
+    GlobalTaskListState next = state();
+    next.isWriting = writesOnTheirWay_ > 0;
+    next.errorMessage = {};
+    emit(std::move(next));
+}
+
+// Without safeAsync's loading flag: that one is the list read's, and a write
+// that turned it off would end the loading of a read still on its way.
+QCoro::Task<> GlobalTaskCubit::runWrite(std::function<QCoro::Task<>()> call, std::function<void()> onSuccess,
+                                        std::function<void(const QString&)> onError)
 {
     auto self = keepAlive();
     auto failure = std::make_shared<std::exception_ptr>();
+    countWrite(1);
+    auto run = safeAsync(keepingFailure(failure, std::move(call)), std::move(onSuccess), std::move(onError), false);
+    co_await std::move(run);
+    countWrite(-1);
+    if (*failure)
+        std::rethrow_exception(*failure);
+}
+
+QCoro::Task<> GlobalTaskCubit::deleteTask(QString taskId)
+{
+    auto self = keepAlive();
     auto service = service_;
-    auto run = safeAsync(
-        keepingFailure(failure, [service, taskId] { return service->deleteTask(taskId); }),
+    auto run = runWrite(
+        [service, taskId] { return service->deleteTask(taskId); },
         [this, taskId] {
             GlobalTaskListState next = state();
             const auto before = next.items.size();
@@ -158,37 +183,28 @@ QCoro::Task<> GlobalTaskCubit::deleteTask(QString taskId)
                 setError(QStringLiteral("删除任务时发生错误：") + error);
         });
     co_await std::move(run);
-    if (*failure)
-        std::rethrow_exception(*failure);
 }
 
 QCoro::Task<> GlobalTaskCubit::changeTaskStatus(QString taskId, GlobalTaskStatus status)
 {
     auto self = keepAlive();
-    auto failure = std::make_shared<std::exception_ptr>();
     auto service = service_;
-    auto run = safeAsync(
-        keepingFailure(failure, [service, taskId, status] { return service->changeTaskStatus(taskId, status); }),
-        [this] { runDetached(loadTasks(true)); },
-        [this](const QString& error) {
-            if (!isClosed())
-                setError(QStringLiteral("更新任务状态时发生错误：") + error);
-        });
+    auto run = runWrite([service, taskId, status] { return service->changeTaskStatus(taskId, status); },
+                        [this] { runDetached(loadTasks(true)); },
+                        [this](const QString& error) {
+                            if (!isClosed())
+                                setError(QStringLiteral("更新任务状态时发生错误：") + error);
+                        });
     co_await std::move(run);
-    if (*failure)
-        std::rethrow_exception(*failure);
 }
 
 QCoro::Task<> GlobalTaskCubit::startTask(QString taskId)
 {
     auto self = keepAlive();
-    auto failure = std::make_shared<std::exception_ptr>();
     auto service = service_;
-    auto run = safeAsync(keepingFailure(failure, [service, taskId] { return service->startTask(taskId); }),
-                         [this] { runDetached(loadTasks(true)); });
+    auto run = runWrite([service, taskId] { return service->startTask(taskId); },
+                        [this] { runDetached(loadTasks(true)); }, nullptr);
     co_await std::move(run);
-    if (*failure)
-        std::rethrow_exception(*failure);
 }
 
 QCoro::Task<GlobalTask> GlobalTaskCubit::createTask(CreateGlobalTaskRequest request)

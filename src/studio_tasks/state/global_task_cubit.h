@@ -6,7 +6,9 @@
 // success, failure and end of loading): a refresh overtakes the reads and
 // pages before it, so the list always belongs to the last applied query; no
 // further page is asked while a read that replaces the list is on its way,
-// and a removal while one is on its way asks again in its place.
+// and a removal while one is on its way asks again in its place. A write
+// leaves isLoading to the reads and shows as isWriting; no further page is
+// asked while one is on its way.
 #include "studio_tasks/state/global_task_list_state.h"
 
 #include "core/state/base_cubit.h"
@@ -58,10 +60,15 @@ private:
     // safeAsync has recorded it.
     template <class Op>
     static auto keepingFailure(std::shared_ptr<std::exception_ptr> slot, Op op);
+    // Runs one write through safeAsync and throws its failure again.
+    QCoro::Task<> runWrite(std::function<QCoro::Task<>()> call, std::function<void()> onSuccess,
+                           std::function<void(const QString&)> onError);
+    void countWrite(int change);
 
     std::shared_ptr<GlobalTaskApi> service_;
     RequestOrder listOrder_;
     bool listPending_ = false; // the newest list read has not answered yet
+    int writesOnTheirWay_ = 0;
 };
 
 } // namespace mofan

@@ -336,18 +336,6 @@ void GlobalTaskFilterPanel::setValues(GlobalTaskFilterValues values)
     renderStudios();
 }
 
-void GlobalTaskFilterPanel::setStudioCubit(std::shared_ptr<AIStudioCubit> studioCubit)
-{
-    if (studioCubit == studioCubit_)
-        return;
-    studioCubit_ = std::move(studioCubit);
-    if (studioWatch_.active()) {
-        studioWatch_.cancel();
-        isLoadingStudios_ = false;
-    }
-    runDetached(loadStudioOptions());
-}
-
 void GlobalTaskFilterPanel::renderOptions()
 {
     static_cast<FilterClearButton*>(clearButton_)->setActive(values_.hasActiveFilters());

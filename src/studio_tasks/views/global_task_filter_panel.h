@@ -78,8 +78,6 @@ public:
 
     // New values from the page: a changed search text replaces the box's.
     void setValues(GlobalTaskFilterValues values);
-    // Another holder loads the studios again.
-    void setStudioCubit(std::shared_ptr<AIStudioCubit> studioCubit);
     const GlobalTaskFilterValues& values() const { return values_; }
 
     bool isLoadingStudios() const { return isLoadingStudios_; }

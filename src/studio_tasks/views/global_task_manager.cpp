@@ -662,7 +662,8 @@ void GlobalTaskManager::renderPanes()
     listView_->show();
     listPane_->setInput({.tasks = tasks_,
                          .selectedIndex = selectedTask_ ? selectedIndex_ : std::nullopt,
-                         .isLoading = state.isLoading,
+                         // No further page while a write is on its way: the footer's spinner stands for it.
+                         .isLoading = state.isLoading || state.isWriting,
                          .hasMore = state.hasMore,
                          .currentPage = state.page,
                          .totalCount = state.totalCount});

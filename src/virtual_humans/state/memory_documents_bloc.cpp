@@ -80,7 +80,6 @@ QCoro::Task<> MemoryDocumentsBloc::loadFirstPage()
         const MemoryDocumentPage page = co_await api_.documentsPage(virtualHumanId_, 1);
         if (!firstPageOrder_.isLatest(ticket))
             co_return; // a later load decides
-        nextPageOrder_.supersede();
         MemoryState loaded = state();
         loaded.documents = page.data;
         loaded.currentPage = 1;
@@ -102,7 +101,9 @@ QCoro::Task<> MemoryDocumentsBloc::loadFirstPage()
 
 QCoro::Task<> MemoryDocumentsBloc::fetchNextPage()
 {
-    if (state().isLoadingMore || !state().hasMore)
+    // While page 1 loads, the next page of the list shown is not the next
+    // one of the list coming.
+    if (state().isLoadingMore || state().isLoading || !state().hasMore)
         co_return;
     auto self = keepAlive();
     const RequestOrder::Ticket ticket = nextPageOrder_.take();

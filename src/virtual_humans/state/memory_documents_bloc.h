@@ -10,11 +10,11 @@
 //
 // Three guards keep the list whole when loads overlap: a page-1 load whose
 // result comes after a later one started is dropped, and so is a further
-// page when a page-1 load started or landed while it was on its way (it was
-// asked for by an old paging position); a deletion accepted while page 1
-// loads asks for page 1 again, so the page from before it never lands. Of
-// two reads of one document's segments, an answer older than one taken
-// changes nothing.
+// page, or its failure, when a page-1 load started while it was on its way
+// (it was asked for by an old paging position; none is asked while page 1
+// loads); a deletion accepted while page 1 loads asks for page 1 again, so
+// the page from before it never lands. Of two reads of one document's
+// segments, an answer older than one taken changes nothing.
 //
 // A document leaves the list only after the server accepted its deletion;
 // listenDeletions tells whether it did, so a view can say so. Renaming is a
@@ -63,8 +63,8 @@ private:
     QString virtualHumanId_;
     MemoryApi api_;
     RequestOrder firstPageOrder_;
-    // Superseded whenever a page-1 load starts or lands: a further page asked
-    // for before belongs to an old paging position.
+    // Superseded whenever a page-1 load starts: a further page asked for
+    // before belongs to an old paging position.
     RequestOrder nextPageOrder_;
     // One per document.
     QHash<QString, RequestOrder> segmentOrders_;

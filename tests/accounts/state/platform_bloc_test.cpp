@@ -352,6 +352,51 @@ TEST_F(PlatformBlocTest, PagesChosenQuicklyEndOnThePageChosenLast)
     EXPECT_EQ(shownId(), "3");
 }
 
+TEST_F(PlatformBlocTest, ASlowFirstLoadAnsweredAfterAPageOrASearchLeavesTheirList)
+{
+    struct Case {
+        const char* name;
+        PlatformEventPagination later;
+        bool firstRefused;
+        QString shown; // the later request's account
+    };
+    const Case cases[] = {
+        {"another page", {2, 10, QString(), QString(), {}}, false, "page"},
+        {"a search", {0, 10, QString(), QStringLiteral("name"), {}}, false, "search"},
+        {"another page, the first load refused", {2, 10, QString(), QString(), {}}, true, "page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        auto bloc = makeBloc();
+        // Only the first load asks for pages of 50.
+        auto gate = std::make_shared<test::ReplyGate>();
+        const Json first = c.firstRefused ? refused("服务繁忙") : ok(page(Json::array({account("first", "zhihu", QString())})));
+        const Json paged = ok(page(Json::array({account("page", "zhihu", QString())})));
+        const Json searched = ok(page(Json::array({account("search", "zhihu", QString())})));
+        server_.handle("GET", kAccountsListPath, [gate, first, paged, searched](const test::RecordedRequest& r) {
+            if (r.param("size") == "50") {
+                gate->wait();
+                return Reply::json(first);
+            }
+            return Reply::json(r.param("username").empty() ? paged : searched);
+        });
+        const auto shownId = [&bloc] {
+            const auto& result = bloc->state().paginationResult;
+            return result && !result->items.isEmpty() ? QString::fromStdString(result->items.front().value("id", ""))
+                                                      : QString();
+        };
+        bloc->add(PlatformEventInitial{});
+        ASSERT_TRUE(server_.waitForRequestsTo(kAccountsListPath, 1));
+        bloc->add(c.later);
+        ASSERT_TRUE(test::pumpUntil([&] { return shownId() == c.shown; }));
+        gate->open();
+        ASSERT_TRUE(test::pumpUntil([&] { return bloc.use_count() == 1; }));
+        EXPECT_EQ(shownId(), c.shown);
+        EXPECT_EQ(bloc->state().errorMessage, Nullable<QString>(QString()));
+    }
+}
+
 TEST_F(PlatformBlocTest, TheCheckReportsAfterThePageClosedButNotForAnotherSignIn)
 {
     struct Case {

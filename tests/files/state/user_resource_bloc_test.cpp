@@ -137,7 +137,7 @@ TEST_F(UserResourceBlocTest, ACachedCategoryIsShownAgainWithoutARequest)
     EXPECT_EQ(server_.lastRequest().body, R"({"before_id":0,"file_type":"document","query":"猫"})");
 }
 
-TEST_F(UserResourceBlocTest, AFailedSwitchKeepsTheCategory)
+TEST_F(UserResourceBlocTest, AFailedSwitchKeepsTheCategoryAndSaysWhy)
 {
     start({"9"});
     server_.replyJson("POST", kList, refused());
@@ -145,6 +145,15 @@ TEST_F(UserResourceBlocTest, AFailedSwitchKeepsTheCategory)
     EXPECT_EQ(bloc_->state().currentCategory, "all");
     EXPECT_EQ(listed(), "9");
     EXPECT_FALSE(bloc_->state().cache.contains("image"));
+    EXPECT_EQ(bloc_->state().listFailure, "加载失败: 不行");
+    EXPECT_FALSE(bloc_->state().isLoading);
+
+    // The next list asks for the tab shown, and clears the failure.
+    server_.replyJson("POST", kList, page({"4"}, false));
+    add(UserResourceEventSearch{"猫"});
+    EXPECT_EQ(server_.lastRequest().json()["file_type"], "all");
+    EXPECT_EQ(listed(), "4");
+    EXPECT_EQ(bloc_->state().listFailure, "");
 }
 
 TEST_F(UserResourceBlocTest, LoadMoreAppendsThePageAfterTheLastIdAndKeepsTheSelection)
@@ -333,6 +342,31 @@ TEST_F(UserResourceBlocTest, OfTwoSearchesOnlyTheLaterOnesAnswerLands)
     EXPECT_FALSE(bloc_->state().isLoading);
 }
 
+TEST_F(UserResourceBlocTest, ASearchOvertakenByAReloadLeavesNoLoadingFlag)
+{
+    start({"9", "8"});
+    test::ReplyGate gate;
+    const std::shared_future<void> released = gate.waiter();
+    server_.handle("POST", kList, [released](const test::RecordedRequest& request) {
+        if (request.json().contains("file_name")) {
+            released.wait();
+            return test::Reply::json(page({"1"}, false));
+        }
+        return test::Reply::json(page({"9", "8", "7"}, true));
+    });
+    bloc_->add(UserResourceEventSearch{"猫"});
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+    EXPECT_TRUE(bloc_->state().isLoading);
+    // An upload or a delete reloads while the search is on its way.
+    bloc_->add(UserResourceEventInitial{});
+    ASSERT_TRUE(pumpUntil([&] { return listed() == "9 8 7"; }));
+    EXPECT_FALSE(bloc_->state().isLoading);
+    gate.open();
+    settle();
+    EXPECT_EQ(listed(), "9 8 7");
+    EXPECT_FALSE(bloc_->state().isLoading);
+}
+
 TEST_F(UserResourceBlocTest, AProfileReadBeforeALaterOneDoesNotBringItsQuotaBack)
 {
     // Two uploads in a row each reload the profile; the first read is slow.
@@ -367,7 +401,7 @@ TEST(UserResourcePrintedFormTest, EventsAndStatesPrintUnderTheirNames)
         {toString(UserResourceEventSearch{"猫"}), "UserResourceEvent.search(query: 猫)"},
         {toString(UserResourceState{}),
          "UserResourceState(resources: [], currentCategory: all, cache: {}, selectedResources: {}, hasMoreMap: {}, "
-         "userInfo: null, query: , isLoading: false)"},
+         "userInfo: null, query: , isLoading: false, listFailure: )"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.printed, QString::fromUtf8(c.expected));

@@ -152,9 +152,7 @@ TEST_F(CloudImageGalleryTest, WithoutAStorageDomainTheGalleryStillShowsButTapsDo
 TEST_F(CloudImageGalleryTest, EmptyResultsSayThatNoPictureWasFound)
 {
     open({}, false);
-    ASSERT_TRUE(pumpUntil([&] { return server_.requestCount(kList) == 1; }));
-    test::processPendingEvents();
-    EXPECT_TRUE(gallery_->showsEmptyText());
+    ASSERT_TRUE(pumpUntil([&] { return gallery_->showsEmptyText(); }));
     const auto labels = gallery_->findChildren<QLabel*>();
     bool shown = false;
     for (QLabel* label : labels)
@@ -174,6 +172,92 @@ TEST_F(CloudImageGalleryTest, EnterSendsTheTypedSearch)
     QTest::keyClick(gallery_->searchField()->editor(), Qt::Key_Return);
     ASSERT_TRUE(pumpUntil([&] { return gallery_->grid()->resources().size() == 1; }));
     EXPECT_EQ(server_.requestsTo(kList).back().json()["file_name"], "cat");
+}
+
+TEST_F(CloudImageGalleryTest, TheFirstPageShowsASpinnerAndWhyItFailed)
+{
+    test::ReplyGate gate;
+    const auto waiter = gate.waiter();
+    const Json found = listOf(pictures(2, 700), false);
+    server_.handle("POST", kList, [waiter, found](const test::RecordedRequest& request) {
+        const Json body = request.json();
+        if (!body.contains("file_name")) {
+            waiter.wait();
+            return test::Reply::json(refused());
+        }
+        return test::Reply::json(body["file_name"] == "cat" ? found : refused());
+    });
+    gallery_ = new CloudImageGallery(makeBloc(), {.cacheManager = cacheManager_}, &window_);
+    gallery_->setGeometry(0, 0, 520, 300);
+    test::showActive(&window_);
+    ASSERT_TRUE(pumpUntil([&] { return gallery_->isReady(); }));
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+    test::processPendingEvents();
+    EXPECT_NE(gallery_->visibleSpinner(), nullptr) << "the picture tab is on its way";
+    EXPECT_FALSE(gallery_->showsEmptyText());
+
+    gate.open();
+    ASSERT_TRUE(pumpUntil([&] { return !gallery_->failureText().isEmpty(); }));
+    EXPECT_EQ(gallery_->failureText(), "加载失败: 不行");
+    EXPECT_FALSE(gallery_->showsEmptyText()) << "a failure is no empty library";
+    EXPECT_EQ(gallery_->visibleSpinner(), nullptr);
+
+    // A search still lists pictures only.
+    QTest::keyClicks(gallery_->searchField()->editor(), "cat");
+    QTest::keyClick(gallery_->searchField()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(pumpUntil([&] { return gallery_->grid()->resources().size() == 2; }));
+    EXPECT_EQ(server_.requestsTo(kList).back().json()["file_type"], "image");
+    EXPECT_TRUE(toasts(ToastType::error).isEmpty());
+
+    // Over pictures shown, a failed search is a toast.
+    gallery_->searchField()->editor()->setText("dog");
+    QTest::keyClick(gallery_->searchField()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
+    EXPECT_EQ(toasts(ToastType::error), QStringList{"加载失败: 不行"});
+    EXPECT_EQ(gallery_->grid()->resources().size(), 2);
+}
+
+TEST_F(CloudImageGalleryTest, ASearchTypedBeforeTheFirstPageListsItsMatchesInThePictureTab)
+{
+    test::ReplyGate gate;
+    const auto waiter = gate.waiter();
+    const Json unfiltered = listOf(pictures(5), true);
+    const Json found = listOf(pictures(2, 700), true);
+    const Json next = listOf(pictures(1, 600), false);
+    server_.handle("POST", kList, [waiter, unfiltered, found, next](const test::RecordedRequest& request) {
+        const Json body = request.json();
+        if (body.contains("file_name"))
+            return test::Reply::json(found);
+        if (body.value("before_id", 0) != 0)
+            return test::Reply::json(next);
+        waiter.wait();
+        return test::Reply::json(unfiltered);
+    });
+    gallery_ = new CloudImageGallery(makeBloc(), {.cacheManager = cacheManager_}, &window_);
+    gallery_->setGeometry(0, 0, 520, 300);
+    test::showActive(&window_);
+    ASSERT_TRUE(pumpUntil([&] { return gallery_->isReady(); }));
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+
+    QTest::keyClicks(gallery_->searchField()->editor(), "cat");
+    QTest::keyClick(gallery_->searchField()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(pumpUntil([&] { return gallery_->grid()->resources().size() == 2; }));
+    EXPECT_EQ(server_.requestsTo(kList).back().json()["file_type"], "image") << "the tab being opened";
+    gate.open();
+    // The held page has been read once the gallery alone holds the bloc.
+    ASSERT_TRUE(pumpUntil([&] { return gallery_->bloc().use_count() == 1; }));
+    const UserResourceState& state = gallery_->bloc()->state();
+    EXPECT_EQ(state.currentCategory, "image");
+    EXPECT_EQ(state.query, "cat");
+    ASSERT_EQ(gallery_->grid()->resources().size(), 2) << "the unfiltered page does not come back";
+    EXPECT_EQ(gallery_->grid()->resources()[0]->id, "700");
+
+    gallery_->bloc()->add(UserResourceEventLoadMore{});
+    ASSERT_TRUE(pumpUntil([&] { return gallery_->grid()->resources().size() == 3; }));
+    const Json paged = server_.requestsTo(kList).back().json();
+    EXPECT_EQ(paged["file_type"], "image");
+    EXPECT_EQ(paged["query"], "cat");
+    EXPECT_EQ(paged["before_id"], 699);
 }
 
 TEST_F(CloudImageGalleryTest, ATapGivesThePicturesAddressOnTheStorageDomain)

@@ -136,6 +136,19 @@ TEST_F(MyFilesPageTest, TabsSwitchTheCategoryAndLoadMoreFollowsIt)
     EXPECT_FALSE(more->isVisible());
 }
 
+TEST_F(MyFilesPageTest, ATabThatCannotBeLoadedIsSaidAndTheShownOneStays)
+{
+    open(3);
+    server_.replyJson("POST", kList, refused());
+    CategoryTabBar* tabs = page_->header()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    settle();
+    ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
+    EXPECT_EQ(toasts(ToastType::error), QStringList{"加载失败: 不行"});
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(page_->grid()->tiles().size(), 3);
+}
+
 TEST_F(MyFilesPageTest, TheQuotaWaitsForTheProfile)
 {
     QuotaView quota;

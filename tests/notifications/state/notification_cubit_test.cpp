@@ -353,6 +353,61 @@ TEST_F(NotificationCubitTest, ANextPageAskedBeforeARefreshLandsIsDropped)
     EXPECT_FALSE(state().isLoadingMore);
 }
 
+TEST_F(NotificationCubitTest, OnTheUnreadTabANextPageAddsOnlyNotificationsNotListedYet)
+{
+    server_.replyJson("GET", kListPath, page({notification("n3", false), notification("n1", false)}, 2, 2, 1, true));
+    runTask(cubit_->loadFilteredFirstPage(false));
+    // Page 2 of every notification repeats unread ones of the filtered page 1.
+    server_.replyJson("GET", kListPath,
+                      page({notification("n1", false), notification("n0", true), notification("n0", true)}, 23, 2, 2));
+    runTask(cubit_->loadMoreNotifications());
+    EXPECT_FALSE(server_.lastRequest().hasParam("is_read"));
+    EXPECT_EQ(ids(), QStringList({"n3", "n1", "n0(read)"}));
+    EXPECT_EQ(state().currentPage, 2);
+}
+
+TEST_F(NotificationCubitTest, ANextPageFailingAfterARefreshReplacedTheListRaisesNoError)
+{
+    loadThree();
+    auto gate = std::make_shared<ReplyGate>();
+    const Json first = page({notification("n5", false), notification("n3", false)}, 31, 6, 1, true);
+    server_.handle("GET", kListPath, [gate, first](const RecordedRequest& r) {
+        if (r.param("page") == "2") {
+            gate->wait();
+            return Reply::json(refused("翻页失败"));
+        }
+        return Reply::json(first);
+    });
+    auto more = cubit_->loadMoreNotifications();
+    ASSERT_TRUE(server_.waitForRequestsTo(kListPath, 1));
+    runTask(cubit_->loadFirstNotificationPage());
+    seen_.clear();
+    gate->open();
+    runTask(std::move(more));
+    EXPECT_TRUE(errorsSeen().empty());
+    EXPECT_EQ(ids(), QStringList({"n5", "n3"}));
+    EXPECT_FALSE(state().isLoadingMore);
+}
+
+TEST_F(NotificationCubitTest, AListAnsweredAfterANewerPollLeavesThePollsUnreadCount)
+{
+    auto gate = std::make_shared<ReplyGate>();
+    const Json listed = page({notification("n3", false), notification("n2", true)}, 2, 5);
+    server_.handle("GET", kListPath, [gate, listed](const RecordedRequest&) {
+        gate->wait();
+        return Reply::json(listed);
+    });
+    server_.replyJson("GET", kUnreadCountPath, summary(7, false));
+    auto list = cubit_->loadFirstNotificationPage();
+    ASSERT_TRUE(server_.waitForRequestsTo(kListPath, 1));
+    runTask(cubit_->refreshUnreadCount());
+    EXPECT_EQ(state().unreadCount, 7);
+    gate->open();
+    runTask(std::move(list));
+    EXPECT_EQ(ids(), QStringList({"n3", "n2(read)"}));
+    EXPECT_EQ(state().unreadCount, 7) << "the poll was asked after the list";
+}
+
 TEST_F(NotificationCubitTest, AClosedCubitIgnoresRepliesThatArriveLater)
 {
     server_.replyJson("GET", kUnreadCountPath, summary(9, true));

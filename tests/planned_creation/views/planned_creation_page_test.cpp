@@ -8,6 +8,7 @@
 #include "kit/dialogs/decision_dialog.h"
 #include "kit/hover/tap_area.h"
 #include "support/console_capture.h"
+#include "support/reply_gate.h"
 
 #include <QKeyEvent>
 
@@ -251,6 +252,44 @@ TEST_F(PlannedCreationPageTest, AMonthLeftBeforeItsListCameKeepsNoOtherMonthsLis
     body()->changeMonth(QDate(2026, 4, 1));
     ASSERT_TRUE(test::pumpUntil([this] { return chipTitles(cell(QDate(2026, 4, 20))) == QStringLiteral("任务t4"); }));
     EXPECT_EQ(monthRequests("2026-04"), 1) << "the store's own cache answers";
+}
+
+// April is left for May while its list is on its way, and April's load
+// fails: the calendar shows no error and goes on loading May, whose list
+// alone ends the month's loading.
+TEST_F(PlannedCreationPageTest, AMonthLeftWhileItsLoadFailsShowsNoErrorAndTheShownMonthLoadsOn)
+{
+    openPage();
+    auto aprilGate = std::make_shared<test::ReplyGate>();
+    auto mayGate = std::make_shared<test::ReplyGate>();
+    server_.handle("GET", test::kPageMonthPath, [aprilGate, mayGate](const test::RecordedRequest& request) {
+        if (request.param("month") == "2026-04") {
+            aprilGate->wait();
+            return test::Reply::json(Json{{"code", 500}, {"data", nullptr}, {"msg", "服务繁忙"}});
+        }
+        if (request.param("month") == "2026-05") {
+            mayGate->wait();
+            return test::Reply::json(
+                ok(Json::array({test::pageTaskJson("t5", QDateTime(QDate(2026, 5, 20), QTime(8, 0)))})));
+        }
+        return test::Reply::json(ok(Json::array()));
+    });
+    body()->changeMonth(QDate(2026, 4, 1));
+    ASSERT_TRUE(test::pumpUntil([this] { return monthRequests("2026-04") == 1; }));
+    body()->changeMonth(QDate(2026, 5, 1));
+    EXPECT_TRUE(body()->isLoadingMonth());
+    aprilGate->open();
+    // May is asked once the store has taken April's answer.
+    ASSERT_TRUE(test::pumpUntil([this] { return monthRequests("2026-05") == 1; }));
+    test::processPendingEvents();
+    EXPECT_EQ(page_->shownErrorView(), nullptr);
+    ASSERT_NE(body(), nullptr);
+    EXPECT_TRUE(body()->isLoadingMonth()) << "May is still on its way";
+    mayGate->open();
+    ASSERT_TRUE(test::pumpUntil([this] { return body() && !body()->isLoadingMonth(); }));
+    EXPECT_EQ(chipTitles(cell(QDate(2026, 5, 20))), QStringLiteral("任务t5"));
+    EXPECT_EQ(page_->shownErrorView(), nullptr);
+    EXPECT_FALSE(bloc_->state().hasError);
 }
 
 TEST_F(PlannedCreationPageTest, LeavingThePageClearsTheStoresMonthsAndComingBackLoadsAgain)

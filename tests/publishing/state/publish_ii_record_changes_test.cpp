@@ -149,7 +149,7 @@ PublishIIState changesWithDouyin(PublishIIState s)
     return s;
 }
 
-TEST_F(RecordChangesTest, AnUpdateReplacesOnlyItsRecordAndANewIdGoesLast)
+TEST_F(RecordChangesTest, AnUpdateReplacesOnlyItsRecordAndAReplyOfAnUnlistedIdShowsNowhere)
 {
     bloc_->emit(changesWithDouyin(bloc_->state()));
     const PublishIIState before = bloc_->state();
@@ -167,9 +167,9 @@ TEST_F(RecordChangesTest, AnUpdateReplacesOnlyItsRecordAndANewIdGoesLast)
     other.id = QStringLiteral("d9");
     server_.replyJson("POST", "/api/v1/update-douyin-view", ok(other.toJson()));
     bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(edited), {}});
-    ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().douyinViews.size() == 3; }));
-    EXPECT_EQ(bloc_->state().douyinViews.keys(),
-              (std::vector<QString>{QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d9")}));
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount("/api/v1/update-douyin-view") == 2; }));
+    settle();
+    EXPECT_EQ(bloc_->state(), expected) << "a record the document does not list is not added";
 }
 
 TEST_F(RecordChangesTest, AFailedUpdateEmitsNothing)

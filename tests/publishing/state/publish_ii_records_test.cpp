@@ -1,7 +1,8 @@
 // PublishIIBloc choosing a document and its publish records against the
 // loopback server: loading them, opening a platform and a record, keeping
-// the open record when the records change, and documents chosen faster than
-// their records come.
+// the open record when the records change, documents chosen faster than
+// their records come, and an edit's reply that comes after its document or
+// record has gone.
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/state/publish_platform_keys.h"
 
@@ -149,22 +150,43 @@ TEST_F(PublishIIRecordsTest, SelectViewClearsLoadsSetsTheDocumentThenOpensTheFir
     EXPECT_TRUE(errors_->errors.isEmpty()) << errors_->errors.join(u'\n').toStdString();
 }
 
-TEST_F(PublishIIRecordsTest, AFailingViewDataLogsAndStillSetsTheDocument)
+TEST_F(PublishIIRecordsTest, AFailingViewDataLogsSetsTheDocumentAndKeepsOnlyItsOwnRecords)
 {
-    PublishIIState before = bloc_->state();
-    before.zhihuViews.insert(u"z0"_qs, ViewZhihuEntity{});
-    bloc_->emit(before);
+    struct Case {
+        const char* name;
+        const char* shown; // the document whose records the state holds
+        const char* chosen;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"another document shows none of the records before", "doc1", "doc2", 0},
+        {"the shown document chosen again keeps its records", "doc2", "doc2", 1},
+    };
     server_.replyJson("POST", PublishIIBloc::kViewDataPath, refused("没有这个文档"));
-    watch();
-    addAndSettle(PublishIIEventSelectView{recordsArticle("doc2")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PublishIIState before = bloc_->state();
+        before.selectView = recordsArticle(c.shown);
+        before.zhihuViews = {};
+        before.zhihuViews.insert(u"z0"_qs, ViewZhihuEntity{});
+        before.openPlatform = QStringLiteral("zhihu");
+        bloc_->emit(before);
+        subscription_.cancel();
+        states_.clear();
+        logs_.clear();
+        watch();
+        addAndSettle(PublishIIEventSelectView{recordsArticle(c.chosen)});
 
-    ASSERT_EQ(states_.size(), 1);
-    ASSERT_TRUE(states_[0].selectView);
-    EXPECT_EQ(states_[0].selectView->id, u"doc2"_qs);
-    EXPECT_EQ(states_[0].zhihuViews.size(), 1u);
-    const QStringList lines = logs_.lines(1);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.join(u'\n').contains(u"刷新视图数据失败"_qs)) << lines.join(u'\n').toStdString();
+        ASSERT_LE(states_.size(), 1);
+        const PublishIIState& after = bloc_->state();
+        ASSERT_TRUE(after.selectView);
+        EXPECT_EQ(after.selectView->id, QString::fromLatin1(c.chosen));
+        EXPECT_EQ(after.zhihuViews.size(), c.kept);
+        EXPECT_EQ(after.openPlatform.isEmpty(), c.kept == 0) << "no platform of records that are not shown";
+        const QStringList lines = logs_.lines(1);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.join(u'\n').contains(u"刷新视图数据失败"_qs)) << lines.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(PublishIIRecordsTest, AnElementThatIsNoObjectAppliesNoRecords)
@@ -261,6 +283,62 @@ TEST_F(PublishIIRecordsTest, AccountsChosenWhileTheChosenDocumentsRecordsAreOnTh
     ASSERT_TRUE(bloc_->state().selectView);
     EXPECT_EQ(bloc_->state().selectView->id, u"doc2"_qs);
     EXPECT_EQ(recordIdsOf(bloc_->state(), "zhihu"), QStringList{u"z-doc2"_qs});
+}
+
+TEST_F(PublishIIRecordsTest, AnEditsLateReplyLandsOnlyOnARecordTheShownDocumentStillLists)
+{
+    struct Case {
+        const char* name;
+        // What happens while the edit of z-doc1 is on its way: doc2 is
+        // chosen (its title field sent the edit as it lost the focus), or
+        // the edited record is deleted.
+        bool chooseAnother;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"another document chosen", true, {u"z-doc2"_qs}},
+        {"the record deleted", false, {u"z-keep"_qs}},
+    };
+    const QString updatePath = QStringLiteral("/api/v1/update-zhihu-view");
+    server_.replyJson("POST", "/api/v1/delete-zhihu-view", ok(nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.clearRequests();
+        ViewZhihuEntity edited;
+        edited.id = QStringLiteral("z-doc1");
+        ViewZhihuEntity kept;
+        kept.id = QStringLiteral("z-keep");
+        PublishIIState shown;
+        shown.platforms = bloc_->state().platforms;
+        shown.selectView = recordsArticle("doc1");
+        shown.zhihuViews.insert(edited.id, edited);
+        shown.zhihuViews.insert(kept.id, kept);
+        shown.openPlatform = QStringLiteral("zhihu");
+        bloc_->emit(shown);
+
+        auto gate = std::make_shared<test::ReplyGate>();
+        ViewZhihuEntity answered = edited;
+        answered.name = QStringLiteral("改过的标题");
+        const Json reply = ok(answered.toJson());
+        server_.handle("POST", updatePath.toStdString(), [gate, reply](const test::RecordedRequest&) {
+            gate->wait();
+            return test::Reply::json(reply);
+        });
+        bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(edited), {{u"name"_qs, Json("改过的标题")}}});
+        ASSERT_TRUE(server_.waitForRequestsTo(updatePath.toStdString(), 1));
+        if (c.chooseAnother) {
+            replyViewData(Json{{"zhihu_views", recordsJson<ViewZhihuEntity>({"z-doc2"})}});
+            bloc_->add(PublishIIEventSelectView{recordsArticle("doc2")});
+            ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView->id == u"doc2"_qs; }));
+        } else {
+            bloc_->add(PublishIIEventDeleteAccount{u"zhihu"_qs, edited.id});
+            ASSERT_TRUE(test::pumpUntil([&] { return !bloc_->state().zhihuViews.contains(edited.id); }));
+        }
+        gate->open();
+        // The edit's handler has read its reply once only the fixture keeps the bloc.
+        settle();
+        EXPECT_EQ(recordIdsOf(bloc_->state(), "zhihu"), c.listed);
+    }
 }
 
 TEST_F(PublishIIRecordsTest, OpenPlatformKeepsAStoredIndexOnlyWhileItPointsAtARecord)

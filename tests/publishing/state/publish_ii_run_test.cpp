@@ -2,13 +2,16 @@
 // real database, with the platforms' real checks and small engines that
 // report as told: the lock, the stop at a failed check, the states of a
 // passing run, the job report and the document's mark, run errors, a second
-// press during a run, form edits while engines run, and a run whose page
-// goes, or whose user signs out, while the platforms publish.
+// press during a run, form edits while engines run, a run that publishes the
+// document it was pressed on whatever is chosen meanwhile, and a run whose
+// page goes, or whose user signs out, while the platforms publish.
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/state/publish_platform_keys.h"
 
 #include "core/clock/fake_clock.h"
 #include "publishing/services/publish_engine.h"
 #include "publishing/services/publish_validation_fixtures.h"
+#include "support/reply_gate.h"
 #include "support/strip_ansi.h"
 #include "support/udp_log_listener.h"
 #include "workspace/workspace_test_env.h"
@@ -115,10 +118,7 @@ protected:
     void start(const QList<ViewZhihuEntity>& records, bool validatePass = false)
     {
         PublishIIState state;
-        ViewEntity view;
-        view.id = QStringLiteral("doc1");
-        view.viewType = QStringLiteral("article");
-        state.selectView = view;
+        state.selectView = viewOf("doc1");
         state.validatePass = validatePass;
         for (const ViewZhihuEntity& record : records) {
             state.zhihuViews.insert(record.id, record);
@@ -127,10 +127,19 @@ protected:
         bloc_->emit(state);
         subscription_ = bloc_->listen([this](const PublishIIState& s) { states_.append(s); });
     }
+    static ViewEntity viewOf(const char* id)
+    {
+        ViewEntity view;
+        view.id = QString::fromLatin1(id);
+        view.viewType = QStringLiteral("article");
+        return view;
+    }
+    // Presses publish on the state's document with the job.
+    void press(const char* job) { bloc_->add(PublishIIEventClickPublish{runJob(job), publishPressOf(bloc_->state())}); }
     // Presses publish and waits until the run has ended by `ended`.
     void publishUntil(const std::function<bool(const PublishIIState&)>& ended, const char* job = "J")
     {
-        bloc_->add(PublishIIEventClickPublish{runJob(job)});
+        press(job);
         ASSERT_TRUE(test::pumpUntil([&] { return !states_.isEmpty() && ended(states_.last()); }));
         settle();
     }
@@ -247,7 +256,7 @@ TEST_F(PublishRunTest, TheJobIsReportedWithoutWaitingAndTheMarkIsAwaited)
     auto markReply = server_.openStream("POST", PublishIIBloc::kMarkDocumentPath, "application/json");
     zhihu_->succeeding = {u"a2"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a2"_qs)});
-    bloc_->add(PublishIIEventClickPublish{runJob("J")});
+    press("J");
     ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kMarkDocumentPath, 1));
     pause();
     EXPECT_FALSE(bloc_->state().publishSuccess) << "the mark is awaited";
@@ -275,6 +284,92 @@ TEST_F(PublishRunTest, TheJobIsReportedWithoutWaitingAndTheMarkIsAwaited)
     EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json().dump(), expected.dump());
     jobReply->push(ok(nullptr).dump());
     jobReply->close();
+}
+
+TEST_F(PublishRunTest, ARunPublishesThePressedDocumentWhateverHappensWhileItsLocalEditsGoUp)
+{
+    struct Case {
+        const char* name;
+        // While the upload waits: another document is chosen, or the pressed
+        // record's edit lands.
+        bool chooseAnother;
+        const char* publishedTitle;
+    };
+    const Case cases[] = {
+        {"another document chosen: the pressed one's records as pinned", true, "标题"},
+        {"the pressed record edited: as the state holds it now", false, "新的标题"},
+    };
+    server_.replyJson("POST", PublishIIBloc::kViewDataPath,
+                      ok(Json{{"zhihu_views", Json::array({runZhihuRecord(u"z-b"_qs, u"b1"_qs).toJson()})}}));
+    server_.replyJson("POST", "/api/v1/update-zhihu-view",
+                      ok(runZhihuRecord(u"z1"_qs, u"a1"_qs, QStringLiteral("新的标题")).toJson()));
+    zhihu_->succeeding = {u"a1"_qs, u"b1"_qs};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The local edit's upload waits for the gate; the mark, on the same path, does not.
+        auto gate = std::make_shared<test::ReplyGate>();
+        server_.handle("POST", PublishIIBloc::kMarkDocumentPath, [gate](const test::RecordedRequest& request) {
+            if (!request.json().contains("status"))
+                gate->wait();
+            return test::Reply::json(Json{{"code", 0}, {"data", nullptr}, {"msg", ""}});
+        });
+        server_.clearRequests();
+        zhihu_->received.clear();
+        subscription_.cancel();
+        DocumentEntity local;
+        local.id = QStringLiteral("local");
+        local.version = QStringLiteral("1");
+        local.doc = QString::fromStdString(documentJson("本地"));
+        local.name = QStringLiteral("本地");
+        local.syncRemote = 1;
+        storeRow(local);
+        start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
+        // A record of a platform the user has no account on: not published,
+        // yet listed in the job's report.
+        PublishIIState withUnbound = bloc_->state();
+        ViewToutiaoEntity unbound;
+        unbound.id = QStringLiteral("t1");
+        withUnbound.toutiaoViews.insert(unbound.id, unbound);
+        bloc_->emit(withUnbound);
+        press("J");
+        ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kMarkDocumentPath, 1)) << "the upload waits";
+        if (c.chooseAnother) {
+            bloc_->add(PublishIIEventSelectView{viewOf("doc2")});
+            ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().selectView->id == u"doc2"_qs; }));
+        } else {
+            const ViewZhihuEntity pressed = *bloc_->state().zhihuViews.find(u"z1"_qs);
+            bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(pressed), {{u"name"_qs, Json("新的标题")}}});
+            ASSERT_TRUE(test::pumpUntil(
+                [&] { return bloc_->state().zhihuViews.find(u"z1"_qs)->name == u"新的标题"_qs; }));
+        }
+        gate->open();
+        ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().publishSuccess; }))
+            << toString(bloc_->state()).toStdString();
+        settle();
+
+        ASSERT_EQ(zhihu_->received.size(), 1);
+        EXPECT_EQ(zhihu_->received[0].id(), u"z1"_qs);
+        EXPECT_EQ(zhihu_->received[0].as<ViewZhihuEntity>()->name, QString::fromUtf8(c.publishedTitle));
+        const std::vector<test::RecordedRequest> marks = markRequests();
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0].json()["view_id"], "doc1");
+        ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+        const Json report = server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json();
+        EXPECT_EQ(report["zhihu_view_ids"], Json::array({"z1"}));
+        EXPECT_EQ(report["toutiao_view_id"], "t1");
+        EXPECT_EQ(report["toutiao_view_ids"], Json::array({"t1"}));
+        for (const test::RecordedRequest& request : server_.requests()) {
+            if (request.json().is_object() && request.json().value("view_id", std::string()) == "doc2")
+                EXPECT_EQ(request.path, PublishIIBloc::kViewDataPath) << "doc2 is only read";
+        }
+        // The state shows what the run publishes.
+        const PublishIIState& end = bloc_->state();
+        ASSERT_TRUE(end.selectView);
+        EXPECT_EQ(end.selectView->id, u"doc1"_qs);
+        EXPECT_EQ(end.zhihuViews.keys(), std::vector<QString>{u"z1"_qs});
+        EXPECT_EQ(end.toutiaoViews.keys(), std::vector<QString>{u"t1"_qs});
+        EXPECT_EQ(end.publishCallbackData.keys(), std::vector<QString>{u"a1"_qs});
+    }
 }
 
 TEST_F(PublishRunTest, ARunInWhichNoAccountSucceededReportsTheJobButMarksNothingPublished)
@@ -357,13 +452,13 @@ TEST_F(PublishRunTest, APressWhileARunGoesOnIsIgnoredUntilItHasEnded)
     zhihu_->waitMs = 1000;
     zhihu_->succeeding = {u"a1"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
-    bloc_->add(PublishIIEventClickPublish{runJob("J1")});
+    press("J1");
     // A press during the checks and one during publishing.
-    bloc_->add(PublishIIEventClickPublish{runJob("J2")});
+    press("J2");
     ASSERT_TRUE(test::pumpUntil([&] { return bloc_->state().isPublishing; }));
     pause();
     EXPECT_FALSE(bloc_->state().isLocked);
-    bloc_->add(PublishIIEventClickPublish{runJob("J3")});
+    press("J3");
     pause();
     EXPECT_EQ(server_.requestCount(PublishIIBloc::kDocumentPath), 1u);
 
@@ -377,7 +472,7 @@ TEST_F(PublishRunTest, APressWhileARunGoesOnIsIgnoredUntilItHasEnded)
     EXPECT_EQ(zhihu_->received.size(), 1);
 
     // Once it has ended, the next press runs again.
-    bloc_->add(PublishIIEventClickPublish{runJob("J4")});
+    press("J4");
     ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount(PublishIIBloc::kDocumentPath) == 2; }));
     ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 2; }));
     clock_->advance(1000);
@@ -389,7 +484,7 @@ TEST_F(PublishRunTest, ARunThatReachedThePlatformsReportsAndMarksAfterItsPageWen
     zhihu_->waitMs = 1000;
     zhihu_->succeeding = {u"a1"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a2"_qs)});
-    bloc_->add(PublishIIEventClickPublish{runJob("J")});
+    press("J");
     ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 2; }));
     // The page goes while the platforms publish.
     bloc_->close();
@@ -435,7 +530,7 @@ TEST_F(PublishRunTest, ARunWritesNothingOnceItsSignInNoLongerHolds)
         zhihu_->received.clear();
         subscription_.cancel();
         start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
-        bloc_->add(PublishIIEventClickPublish{runJob("J")});
+        press("J");
         ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 1; }));
         storeUser(c.stored);
         clock_->advance(1000);
@@ -455,7 +550,7 @@ TEST_F(PublishRunTest, FormEditsDuringARunChangeTheStateNotTheRunningPublishers)
     zhihu_->waitMs = 1000;
     zhihu_->succeeding = {u"a1"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
-    bloc_->add(PublishIIEventClickPublish{runJob("J")});
+    press("J");
     ASSERT_TRUE(test::pumpUntil([&] { return zhihu_->received.size() == 1; }));
 
     ViewZhihuEntity edited = runZhihuRecord(u"z1"_qs, u"a1"_qs, QStringLiteral("新的标题"));

@@ -160,12 +160,16 @@ public:
         return services;
     }
 
-    // The panel of the document over the state, in the window.
+    // The panel of the document over the state, in the window; the state's
+    // records are the document's unless it names another one.
     PublishAccountPanel* open(const ViewEntity& view, const PublishIIState& state,
                               std::optional<PublishAccountPanelServices> with = std::nullopt)
     {
         delete panel_;
-        bloc_->emit(state);
+        PublishIIState shown = state;
+        if (!shown.selectView)
+            shown.selectView = view;
+        bloc_->emit(shown);
         panel_ = new PublishAccountPanel(view, bloc_, with ? *with : services(), &host_);
         panel_->setGeometry(0, 0, kPanelWidth, kPanelHeight);
         panel_->show();

@@ -1,5 +1,6 @@
 // The account panel over the page's publish bloc against the loopback server:
-// the state without usable accounts, the state without records, the tabs and
+// the state without usable accounts, the state without records, the state
+// while the document's records are on their way, the tabs and
 // the account row with their marks, the open record's title and form, the
 // account dialog with what it sends and stores, and the last choice. The
 // re-login is publish_account_relogin_test.cpp's.
@@ -8,6 +9,7 @@
 #include "accounts/platform_names.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dialogs/show_modal_dialog.h"
+#include "kit/feedback/loading_spinner.h"
 #include "kit/forms/choice_indicator.h"
 #include "kit/hover/tap_area.h"
 #include "kit/images/general_image.h"
@@ -261,6 +263,49 @@ TEST_F(PublishAccountPanelTest, TheOpenRecordsTitleAndFormShowOnlyWhileItsIndexL
     EXPECT_TRUE(lines.back().endsWith(QChar(0x2026)));
     EXPECT_EQ(panel_->settingsTitle()->toolTip(), panel_->settingsTitle()->text()) << "the whole text as tooltip";
     EXPECT_EQ(panel_->form(), form) << "the same platform keeps its form, which follows the record";
+}
+
+TEST_F(PublishAccountPanelTest, WhileTheDocumentsRecordsAreOnTheirWayItShowsLoadingAndNoneOfTheOnesBefore)
+{
+    // doc1 is shown with its record open; then doc2 is chosen and the bloc
+    // still holds doc1's records.
+    PublishIIState before = panelStateWith(accountsState(), {panelRecord("zhihu", "r1", panelAccount("z1", "zhihu"))});
+    before.openPlatform = "zhihu";
+    before.selectView = panelDocument("doc1");
+    open(panelDocument("doc2"), before);
+
+    ASSERT_TRUE(panel_->loadingState()->isVisible());
+    EXPECT_EQ(texts(panel_->loadingState()), QStringList{"加载中..."});
+    EXPECT_TRUE(panel_->loadingState()->findChild<LoadingSpinner*>());
+    EXPECT_FALSE(panel_->form()) << "no form edits the document before's record";
+    EXPECT_FALSE(panel_->tabStrip()->isVisible());
+    EXPECT_FALSE(panel_->addButton()->isVisible());
+    EXPECT_FALSE(panel_->settingsTitle()->isVisible());
+    ASSERT_TRUE(panel_->goPublishBar()->isVisible());
+    EXPECT_FALSE(panel_->goPublishBar()->button()->isEnabled());
+    EXPECT_EQ(panel_->goPublishBar()->geometry().bottom(), panel_->height() - 1) << "the bar stays at the foot";
+
+    // doc2's records have come.
+    PublishIIState loaded = panelStateWith(accountsState(), {panelRecord("zhihu", "r2", panelAccount("z2", "zhihu"))});
+    loaded.openPlatform = "zhihu";
+    loaded.selectView = panelDocument("doc2");
+    bloc_->emit(loaded);
+    test::processPendingEvents();
+    EXPECT_FALSE(panel_->loadingState()->isVisible());
+    ASSERT_EQ(panel_->avatars().size(), 1);
+    EXPECT_EQ(panel_->avatars()[0]->look().recordId, "r2");
+    auto* form = qobject_cast<ZhihuPublishComponent*>(panel_->form());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->record().id, "r2");
+    EXPECT_TRUE(panel_->goPublishBar()->button()->isEnabled());
+
+    // Choosing another document while no account suits it still says so.
+    PublishIIState noAccount;
+    noAccount.platforms = {panelAccount("d1", "douyin")};
+    noAccount.selectView = panelDocument("doc2");
+    open(panelDocument("doc3"), noAccount);
+    EXPECT_TRUE(panel_->emptyState()->isVisible());
+    EXPECT_FALSE(panel_->loadingState()->isVisibleTo(panel_));
 }
 
 TEST_F(PublishAccountPanelTest, TheDialogStartsWithoutAPlatformAndSelectsAllInListOrder)

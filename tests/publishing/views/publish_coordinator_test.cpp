@@ -2,7 +2,8 @@
 // user's real database and a fake clock: its side panel's size, documents
 // chosen faster than their records come, and the
 // automatic run of a task: the accounts chosen, the job made, the run started
-// 3 s later and its one outcome (done, failed check, time-outs, errors).
+// 3 s later and its one outcome (done, failed check, time-outs, errors, a
+// sign-in that changed before the job).
 #include "publishing/views/publish_coordinator.h"
 
 #include "core/clock/fake_clock.h"
@@ -21,6 +22,8 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace mofan {
 namespace {
@@ -377,6 +380,54 @@ TEST_F(PublishCoordinatorTest, RunsThatCannotStartReportTheOneErrorAndMakeNoJob)
             EXPECT_TRUE(test::pumpUntil([&] { return logged().contains(QString::fromUtf8(c.logged)); }))
                 << logged().toStdString();
         }
+        coordinator_.reset();
+    }
+}
+
+TEST_F(PublishCoordinatorTest, ARunWhoseSignInChangedBeforeItsJobMakesNone)
+{
+    struct Case {
+        const char* name;
+        Json stored; // null signs out
+    };
+    const Case cases[] = {
+        {"signed out", nullptr},
+        {"someone else signed in", Json{{"uuid", "u-other"}, {"username", "别人"}, {"token", "tok-other"}}},
+    };
+    loadAccounts({coordinatorAccount("a", "zhihu")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcomes_.clear();
+        server_.clearRequests();
+        const Json signedIn{{"uuid", "u-workspace"}, {"username", "作者"}, {"token", "tok-workspace"}};
+        PreferencesKeyValueStore store;
+        test::runTask(store.write(QString::fromLatin1(kStoredUserKey), protectStoredUserText(jsonToText(signedIn))));
+        PublishIIState reset;
+        reset.platforms = bloc_->state().platforms;
+        bloc_->emit(reset);
+        // The document has no records until the chosen account's record is
+        // made; the read after that waits for the gate.
+        auto gate = std::make_shared<test::ReplyGate>();
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        const Json none = ok(Json::object());
+        const Json made = ok(Json{{"zhihu_views", Json::array({coordinatorRecord("z1", "a")})}});
+        server_.handle("POST", PublishIIBloc::kViewDataPath,
+                       [gate, reads, none, made](const test::RecordedRequest&) {
+                           if (++*reads == 1)
+                               return test::Reply::json(none);
+                           gate->wait();
+                           return test::Reply::json(made);
+                       });
+        startAutomatic({QStringLiteral("a")});
+        ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kViewDataPath, 2));
+        const QString stored = c.stored.is_null() ? QString() : protectStoredUserText(jsonToText(c.stored));
+        test::runTask(store.write(QString::fromLatin1(kStoredUserKey), stored));
+        gate->open();
+        ASSERT_TRUE(test::pumpUntil([&] { return !outcomes_.empty(); }));
+        ASSERT_TRUE(test::pumpUntil([&] { return !coordinator_->busy(); }));
+        EXPECT_EQ(outcomes_[0].messages, QStringList{QStringLiteral("自动发布遇到错误")});
+        EXPECT_EQ(server_.requestCount(PublishJobApi::kCreatePath), 0u) << "no job for another sign-in";
+        EXPECT_EQ(engine_->published, 0);
         coordinator_.reset();
     }
 }

@@ -1,11 +1,16 @@
 // The publish page's frame: which view fills it after the appearance flags
 // and the run, a work opened from the grid, the published document's local
-// copy taken off the list once per document id, and a run that goes on to
-// its job's report and its document's mark after the page went.
+// copy taken off the list once per document id, a run that goes on to its
+// job's report and its document's mark after the page went, and a press
+// that publishes its own document when another is chosen while its job is
+// asked for.
 #include "core/storage/preferences_key_value_store.h"
 #include "kit/i18n/localization.h"
 #include "kit/text/general_text.h"
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/state/publish_platform_keys.h"
+#include "publishing/services/publish_job_api.h"
+#include "publishing/views/publish_panel_controls.h"
 #include "publishing/views/publish_page.h"
 #include "publishing/views/publish_progress_list.h"
 #include "publishing/views/publish_result_view.h"
@@ -20,6 +25,8 @@
 #include "publishing/services/publish_validation_fixtures.h"
 #include "support/api_env.h"
 #include "support/async.h"
+#include "support/reply_gate.h"
+#include "core/state/run_detached.h"
 #include "support/udp_log_listener.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -292,18 +299,75 @@ public:
         if (!account)
             co_return;
         const QString id = account->id;
+        accounts.append(id);
         co_await clock_->delay(1000);
         PublishProgressReport last;
         last.status = QStringLiteral("success");
         progress(id, 100.0, last);
     }
     int started = 0;
+    // The account of each record it was handed.
+    QStringList accounts;
 
 private:
     std::shared_ptr<FakeClock> clock_;
 };
 
 class LeavingPublishPageTest : public PublishPageTest, protected mofan::test::ApiEnv {};
+
+// The page's run against the loopback server: a passing Zhihu check and the
+// engine above on a clock of the test's.
+class PublishPageRunTest : public PublishPageTest, protected mofan::test::ApiEnv {
+protected:
+    std::unique_ptr<PublishPage> makeRunPage()
+    {
+        auto engines = std::make_shared<PublishEngines>();
+        engines->add(engine);
+        auto run = std::make_shared<PublishRunServices>();
+        run->validation = mofan::test::validationServices(mofan::test::LoginAnswer::loggedIn);
+        run->engines = engines;
+        run->clock = clock;
+        auto list = viewList;
+        PublishPageServices services;
+        services.viewList = [list] { return list; };
+        services.run = run;
+        auto page = std::make_unique<PublishPage>(appearance, std::move(services));
+        page->show();
+        processPendingEvents();
+        return page;
+    }
+    static PlatformEntity runAccount(const char* id)
+    {
+        PlatformEntity account;
+        account.id = QString::fromLatin1(id);
+        account.platform = QStringLiteral("zhihu");
+        return account;
+    }
+    // A record that passes the Zhihu check, bound to the account.
+    static ViewZhihuEntity runRecord(const char* id, const char* accountId)
+    {
+        ViewZhihuEntity record;
+        record.id = QString::fromLatin1(id);
+        record.name = QStringLiteral("标题");
+        record.bindTopics = QStringLiteral("[\"a\"]");
+        ViewZhihuCookieEntity cookie;
+        cookie.platform = QStringLiteral("zhihu");
+        cookie.platformEntity = runAccount(accountId);
+        record.viewZhihuCookies = QList<ViewZhihuCookieEntity>{cookie};
+        return record;
+    }
+    static ViewEntity article(const char* id)
+    {
+        ViewEntity view;
+        view.id = QString::fromLatin1(id);
+        view.name = QStringLiteral("文档");
+        view.viewType = QStringLiteral("article");
+        return view;
+    }
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<LeavingPageEngine> engine = std::make_shared<LeavingPageEngine>(clock);
+};
 
 } // namespace
 
@@ -355,7 +419,8 @@ TEST_F(LeavingPublishPageTest, ARunOnThePlatformsWhenThePageGoesStillReportsItsJ
     PublishJob job;
     job.id = QStringLiteral("J");
     job.status = QStringLiteral("pending");
-    page->publishBloc()->add(PublishIIEventClickPublish{makeRef<PublishJob>(job)});
+    page->publishBloc()->add(
+        PublishIIEventClickPublish{makeRef<PublishJob>(job), publishPressOf(page->publishBloc()->state())});
     ASSERT_TRUE(mofan::test::pumpUntil([&] { return engine->started == 1; }))
         << toString(page->publishBloc()->state().validateErrors).toStdString();
 
@@ -371,4 +436,62 @@ TEST_F(LeavingPublishPageTest, ARunOnThePlatformsWhenThePageGoesStillReportsItsJ
         return false;
     }));
     EXPECT_TRUE(viewList->cleared.empty()) << "what the page would have done is not done";
+}
+
+TEST_F(PublishPageRunTest, APressPublishesItsDocumentAloneWhenAnotherIsChosenWhileItsJobIsAskedFor)
+{
+    signIn(Json{{"uuid", "u-page"}, {"username", "作者"}, {"token", "tok-page"}});
+    const Json document{{"id", "page-press-a"}, {"user_workspace_id", "ws-1"}, {"version", "1"}, {"name", "文档"},
+                        {"created_at_format", "2024/05/06 10:00"}, {"view_type", "article"}, {"cover_type", 1},
+                        {"status", "draft"},
+                        {"content", R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"今天的正文有足够多的文字"}]}}]}})"}};
+    server_.replyJson("POST", PublishIIBloc::kDocumentPath, ok(document));
+    server_.replyJson("POST", PublishIIBloc::kUpdateJobPath, ok(nullptr));
+    server_.replyJson("POST", PublishIIBloc::kMarkDocumentPath, ok(nullptr));
+    server_.replyJson("POST", PublishIIBloc::kViewDataPath,
+                      ok(Json{{"zhihu_views", Json::array({runRecord("z-b", "b1").toJson()})}}));
+    // The job is given only once the test lets it go.
+    auto gate = std::make_shared<mofan::test::ReplyGate>();
+    const Json job = ok(Json{{"id", "J"}, {"status", "pending"}});
+    server_.handle("POST", PublishJobApi::kCreatePath, [gate, job](const mofan::test::RecordedRequest&) {
+        gate->wait();
+        return mofan::test::Reply::json(job);
+    });
+    auto page = makeRunPage();
+    PublishIIState state;
+    state.platforms = {runAccount("a1"), runAccount("b1")};
+    state.selectView = article("page-press-a");
+    const ViewZhihuEntity pressed = runRecord("z-a", "a1");
+    state.zhihuViews.insert(pressed.id, pressed);
+    page->publishBloc()->emit(state);
+
+    runDetached(publishSelectedView(page->publishBloc(), QPointer<QWidget>(page.get()), {}, u"page-press-a"_qs));
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishJobApi::kCreatePath, 1));
+    EXPECT_EQ(server_.requestsTo(PublishJobApi::kCreatePath)[0].json()["view_id"], "page-press-a");
+    // The user picks document B; its records come while the job is asked for.
+    page->publishBloc()->add(PublishIIEventSelectView{article("page-press-b")});
+    ASSERT_TRUE(mofan::test::pumpUntil(
+        [&] { return page->publishBloc()->state().selectView->id == u"page-press-b"_qs; }));
+    gate->open();
+    ASSERT_TRUE(mofan::test::pumpUntil([&] { return engine->started == 1; }))
+        << toString(page->publishBloc()->state().validateErrors).toStdString();
+    clock->advance(1000);
+    ASSERT_TRUE(mofan::test::pumpUntil([&] { return !viewList->cleared.empty(); }));
+
+    EXPECT_EQ(engine->accounts, QStringList{u"a1"_qs}) << "A's account only";
+    EXPECT_EQ(viewList->cleared, std::vector<QString>{u"page-press-a"_qs}) << "A leaves the list, B stays";
+    auto* result = qobject_cast<PublishResultView*>(page->shownView());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->document().id, u"page-press-a"_qs);
+    std::vector<std::string> marked;
+    for (const auto& request : server_.requestsTo(PublishIIBloc::kMarkDocumentPath))
+        if (request.json().contains("status"))
+            marked.push_back(request.json()["view_id"].get<std::string>());
+    EXPECT_EQ(marked, std::vector<std::string>{"page-press-a"});
+    for (const auto& request : server_.requestsTo(PublishIIBloc::kDocumentPath))
+        EXPECT_EQ(request.json()["view_id"], "page-press-a") << "B is not read for the run";
+    ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kUpdateJobPath, 1));
+    EXPECT_EQ(server_.requestsTo(PublishIIBloc::kUpdateJobPath)[0].json()["zhihu_view_ids"], Json::array({"z-a"}));
+    page.reset();
+    processPendingEvents();
 }

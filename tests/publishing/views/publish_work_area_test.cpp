@@ -8,6 +8,7 @@
 #include "core/clock/fake_clock.h"
 #include "editor/page/document_editor_page.h"
 #include "editor/toolbar/editor_toolbar.h"
+#include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "kit/text/general_text.h"
 #include "platform/editor/state/editor_state.h"
@@ -110,6 +111,14 @@ protected:
         return texts;
     }
     void settle() { (void)test::pumpUntil([] { return false; }, 50); }
+    // The error toast of a refused job request, while it shows.
+    Toast* refusalToast()
+    {
+        for (Toast* toast : window_.findChildren<Toast*>())
+            if (toast->isVisible() && toast->message() == QString::fromUtf8(kGoPublishJobFailedMessage))
+                return toast;
+        return nullptr;
+    }
 
     std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
     std::shared_ptr<DocumentService> documents_;
@@ -382,7 +391,6 @@ TEST_F(PublishWorkAreaTest, AJobCarriesTheNameTheTitleShowsWhenGoPublishIsPresse
     PublishIIState withAccount = bloc_->state();
     withAccount.platforms = {workAreaToutiaoAccount()};
     bloc_->emit(withAccount);
-    settle();
     QPointer<PublishCoordinator> coordinator = area_->coordinator();
     auto* goPublish = coordinator->panel()->findChild<GoPublishButton*>();
     ASSERT_TRUE(goPublish);
@@ -405,6 +413,11 @@ TEST_F(PublishWorkAreaTest, AJobCarriesTheNameTheTitleShowsWhenGoPublishIsPresse
         ASSERT_TRUE(server_.waitForRequestsTo(PublishJobApi::kCreatePath, ++sent));
         EXPECT_EQ(server_.requestsTo(PublishJobApi::kCreatePath).back().json()["title"], std::string(step.typed));
         ASSERT_TRUE(test::pumpUntil([&] { return list_->state().views[0].name == QString::fromUtf8(step.typed); }));
+        // The press ends with the refusal's toast: a press before it would
+        // be taken for this one and send nothing.
+        Toast* refusal = nullptr;
+        ASSERT_TRUE(test::pumpUntil([&] { return (refusal = refusalToast()) != nullptr; }));
+        refusal->close();
     }
     EXPECT_EQ(area_->coordinator(), coordinator.data()) << "the panel stayed while the document was named";
 }

@@ -8,6 +8,7 @@
 
 #include "core/state/bloc_observer.h"
 #include "support/console_capture.h"
+#include "support/reply_gate.h"
 #include "support/scoped_time_zone.h"
 
 #include <atomic>
@@ -270,6 +271,55 @@ TEST_F(PlannedCreationBlocTest, AnErrorStaysUntilClearedAndSelectionFollowsTheId
     add(PlannedCreationEventClearCache{});
     EXPECT_TRUE(state().tasks.isEmpty());
     EXPECT_TRUE(state().tasksByMonth.isEmpty());
+}
+
+// March is left for April before its list came, and March's load fails:
+// April shows no error, and the loading flag stays April's.
+TEST_F(PlannedCreationBlocTest, AFailedLoadOfAMonthLeftShowsNoError)
+{
+    const struct {
+        const char* what;
+        bool aprilCached;
+    } cases[] = {{"April still to load", false}, {"April from the cache", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sub_ = {};
+        bloc_ = std::make_shared<PlannedCreationBloc>([this] { ++wakes_; });
+        auto marchGate = std::make_shared<ReplyGate>();
+        auto aprilGate = std::make_shared<ReplyGate>();
+        if (c.aprilCached)
+            aprilGate->open();
+        server_.handle("GET", kMonthTasksPath, [marchGate, aprilGate](const RecordedRequest& request) {
+            if (request.param("month") == "2025-03") {
+                marchGate->wait();
+                return Reply::json(refused("服务繁忙"));
+            }
+            aprilGate->wait();
+            return Reply::json(ok(Json::array({plannedTaskJson("t-4", "2025-04-02T08:00:00.000+08:00")})));
+        });
+        if (c.aprilCached)
+            load(kApril);
+        server_.clearRequests();
+
+        bloc_->add(PlannedCreationEventLoadTasksByMonth{kMarch, {}, {}});
+        ASSERT_TRUE(server_.waitForRequestsTo(kMonthTasksPath, 1));
+        bloc_->add(PlannedCreationEventLoadTasksByMonth{kApril, {}, {}});
+        marchGate->open();
+        if (!c.aprilCached) {
+            // April is asked once March's answer has been taken.
+            ASSERT_TRUE(server_.waitForRequestsTo(kMonthTasksPath, 2));
+            processPendingEvents();
+            EXPECT_FALSE(state().hasError);
+            EXPECT_TRUE(state().isLoadingTasks) << "April is still on its way";
+            aprilGate->open();
+        }
+        settle();
+        EXPECT_FALSE(state().hasError);
+        EXPECT_TRUE(state().errorMessage.isNull());
+        EXPECT_FALSE(state().isLoadingTasks);
+        EXPECT_EQ(shownIds(), QStringList{"t-4"});
+        EXPECT_FALSE(state().tasksByMonth.contains(kMarch));
+    }
 }
 
 TEST_F(PlannedCreationBlocTest, SignedOutAMonthShowsNothingAndIsNotCached)

@@ -155,6 +155,38 @@ TEST_F(CapabilityApiTest, AReadAfterAWriteIsSharedAndTheEarlierReadsEndKeepsItSh
     EXPECT_EQ(capabilityReads(server_), 2u);
 }
 
+// A read asked while a write is on its way may bring the list from before
+// the write: one asked after the write ended goes out on its own, whether
+// the write went through or was refused.
+TEST_F(CapabilityApiTest, AReadAskedDuringAWriteIsNotSharedOnceTheWriteHasEnded)
+{
+    const std::string removal = "/api/v1/ai/capabilities/soft/c1";
+    for (const bool refusedWrite : {false, true}) {
+        SCOPED_TRACE(refusedWrite ? "refused" : "accepted");
+        server_.clearRequests();
+        HeldCapabilityReads reads(server_, kSoftListPath);
+        auto writeGate = std::make_shared<ReplyGate>();
+        server_.handle("DELETE", removal, [writeGate, refusedWrite](const RecordedRequest&) {
+            writeGate->wait();
+            return Reply::json(refusedWrite ? refused("忙") : ok(nullptr));
+        });
+        CapabilityAPI other;
+        auto remove = other.deleteSoftCapability("c1");
+        ASSERT_TRUE(server_.waitForRequestsTo(removal, 1));
+        auto during = api_.getVirtualHumanCapabilities("vh1", {0, 20});
+        ASSERT_TRUE(server_.waitForRequestsTo(kSoftListPath, 1));
+        writeGate->open();
+        EXPECT_EQ(failureOf(std::move(remove)).isEmpty(), !refusedWrite);
+
+        auto after = other.getVirtualHumanCapabilities("vh1", {0, 20});
+        ASSERT_TRUE(server_.waitForRequestsTo(kSoftListPath, 2)) << "the read after the write goes out on its own";
+        reads.openFirst();
+        reads.openSecond();
+        EXPECT_EQ(runTask(std::move(during)).capabilities.size(), 1);
+        EXPECT_EQ(runTask(std::move(after)).capabilities.size(), 2);
+    }
+}
+
 TEST_F(CapabilityApiTest, AReadForAnotherUserNeverSharesTheOneOnItsWay)
 {
     auto gate = std::make_shared<ReplyGate>();

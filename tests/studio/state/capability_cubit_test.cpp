@@ -17,6 +17,7 @@
 #include "support/recording_toast_presenter.h"
 #include "support/reply_gate.h"
 
+#include <functional>
 #include <vector>
 
 using namespace mofan;
@@ -241,6 +242,40 @@ TEST_F(CapabilityCubitTest, AFurtherPageAskedBeforeAFirstPageLandsIsDropped)
     EXPECT_EQ(ids(cubit_->state().capabilities), (QStringList{"n1", "a1"}));
     EXPECT_EQ(cubit_->state().currentPage, 0);
     EXPECT_FALSE(cubit_->state().isLoadingMore);
+}
+
+// A first page is on its way when a change is refused: the change ends as
+// it came, and the page goes on loading until it lands.
+TEST_F(CapabilityCubitTest, ARefusedChangeLeavesTheLoadingToTheFirstPageOnItsWay)
+{
+    const CreateCapabilityRequest request{"写作助手", "", "请帮我写一篇关于科技的文章", {}, "通用", {}};
+    UpdateCapabilityRequest off;
+    off.status = CapabilityStatus::inactive;
+    const struct {
+        const char* what;
+        const char* method;
+        std::string path;
+        std::function<QCoro::Task<bool>(CapabilityCubit&)> change;
+    } cases[] = {
+        {"a creation", "POST", kVh1Path, [request](CapabilityCubit& c) { return c.createCapability(request); }},
+        {"an update", "PUT", kSoftPath + "/a1", [off](CapabilityCubit& c) { return c.updateCapability("a1", off); }},
+        {"a deletion", "DELETE", kSoftPath + "/a1", [](CapabilityCubit& c) { return c.deleteCapability("a1"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectWithFivePages();
+        server_.replyJson(c.method, c.path, refused("忙"));
+        auto gate = holdNextRead(kVh1Path, page(Json::array({capability("f1", "active")}), 1));
+        const std::size_t reads = server_.requestsTo(kVh1Path).size();
+        auto load = cubit_->loadCapabilities();
+        ASSERT_TRUE(server_.waitForRequestsTo(kVh1Path, reads + 1));
+        EXPECT_FALSE(runTask(c.change(*cubit_)));
+        EXPECT_TRUE(cubit_->state().isLoading) << "the first page is still on its way";
+        gate->open();
+        runTask(std::move(load));
+        EXPECT_EQ(ids(cubit_->state().capabilities), QStringList{"f1"});
+        EXPECT_FALSE(cubit_->state().isLoading);
+    }
 }
 
 class CapabilityMountOrderTest : public CapabilityCubitTest {

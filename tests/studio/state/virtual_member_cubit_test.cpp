@@ -1,6 +1,7 @@
 // The member holder against the loopback server: optimistic adds, removals
 // and status changes with their rollbacks, member lists answered around
-// them, and the available virtual humans searched and paged.
+// them, a studio left while changes are on their way, and the available
+// virtual humans searched and paged.
 #include "studio/state/ai_studio_cubit.h"
 #include "studio/studio_services.h"
 
@@ -399,6 +400,74 @@ TEST_F(VirtualMemberCubitTest, ARefusedChangeUndoesOnlyItself)
         EXPECT_EQ(statusOf("m1"), AIStudioMemberStatus::online);
         EXPECT_EQ(statusOf("m2"), AIStudioMemberStatus::offline);
         ASSERT_TRUE(members_.state().errorMessage);
+    }
+}
+
+TEST_F(VirtualMemberCubitTest, AChangeOfTheStudioLeftChangesNothingInTheNextOne)
+{
+    struct Case {
+        const char* name;
+        const char* method;
+        std::string path;
+        Json reply;
+        std::function<QCoro::Task<>(VirtualMemberCubit&)> change;
+        bool answersAfterTheNextList; // else while the next studio's list loads
+    };
+    const std::string nextPath = kStudiosPath + "/s2/members";
+    const auto addThird = [](VirtualMemberCubit& m) { return m.addMember("s1", adding("vh3")); };
+    const Case cases[] = {
+        {"an add answered after the next list", "POST", kMembersPath, ok(memberJson("m3", "vh3")), addThird, true},
+        {"an add answered while the next list loads", "POST", kMembersPath, ok(memberJson("m3", "vh3")), addThird,
+         false},
+        {"a refused add", "POST", kMembersPath, refused("已满"), addThird, true},
+        {"a refused removal", "DELETE", kMembersPath + "/m2", refused("服务繁忙"),
+         [](VirtualMemberCubit& m) { return m.removeMember("s1", "m2"); }, true},
+        {"a refused status change", "PUT", kMembersPath + "/m1/status", refused("服务繁忙"),
+         [](VirtualMemberCubit& m) { return m.updateMemberStatus("s1", "m1", AIStudioMemberStatus::offline); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.replyJson("GET", kMembersPath, listed());
+        runTask(members_.loadMembers("s1"));
+        server_.clearRequests();
+        auto written = std::make_shared<ReplyGate>();
+        server_.handle(c.method, c.path, [written, reply = c.reply](const RecordedRequest&) {
+            written->wait();
+            return Reply::json(reply);
+        });
+        auto next = std::make_shared<ReplyGate>();
+        server_.handle("GET", nextPath, [next, held = !c.answersAfterTheNextList](const RecordedRequest&) {
+            if (held)
+                next->wait();
+            return Reply::json(ok(Json::array({memberJson("m5", "vh5"), memberJson("m6", "vh6", "offline")})));
+        });
+        auto change = c.change(members_);
+        ASSERT_TRUE(server_.waitForRequestsTo(c.path, 1));
+        members_.resetMemberState();
+        EXPECT_TRUE(members_.state().members.isEmpty());
+        const auto answer = [&] {
+            written->open();
+            if (c.reply.at("code") == 0)
+                runTask(std::move(change));
+            else
+                EXPECT_FALSE(raised(std::move(change)).isEmpty()) << "the caller still hears of it";
+        };
+        if (c.answersAfterTheNextList) {
+            runTask(members_.loadMembers("s2"));
+            answer();
+        } else {
+            auto load = members_.loadMembers("s2");
+            ASSERT_TRUE(server_.waitForRequestsTo(nextPath, 1));
+            answer();
+            next->open();
+            runTask(std::move(load));
+        }
+        EXPECT_EQ(members_.state().studioId, Nullable<QString>(QStringLiteral("s2")));
+        EXPECT_EQ(ids(), (QStringList{"m5", "m6"}));
+        EXPECT_EQ(statusOf("m5"), AIStudioMemberStatus::online);
+        EXPECT_FALSE(members_.state().errorMessage);
+        written->open();
+        next->open();
     }
 }
 

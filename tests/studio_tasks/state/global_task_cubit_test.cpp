@@ -8,6 +8,7 @@
 #include "support/reply_gate.h"
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 using namespace mofan;
@@ -254,28 +255,51 @@ TEST_F(GlobalTaskCubitTest, AnOvertakenListAnswerChangesNothingAndNoPageIsAskedB
     }
 }
 
-TEST_F(GlobalTaskCubitTest, NoPageIsAskedWhileARefreshIsOnItsWayThoughAFailedWriteEndedTheLoading)
+// The user picks "paused" and, while that list is on its way, acts on a task
+// of the list still shown: the write ends first, the read's loading goes on.
+TEST_F(GlobalTaskCubitTest, AWriteLeavesTheLoadingFlagToTheListReadOnItsWay)
 {
-    server_.replyJson("GET", kTasksPath, pageJson(Json::array({taskJson("t1")}), Json{{"page", 0}, {"has_more", true}}));
-    runTask(cubit_->loadTasks(true));
-    auto gate = std::make_shared<ReplyGate>();
-    server_.handle("GET", kTasksPath, [gate](const RecordedRequest& request) {
-        if (request.param("page") != "0")
-            return Reply::json(pageJson(Json::array({taskJson("page-2")})));
-        gate->wait();
-        return Reply::json(pageJson(Json::array({taskJson("paused-1")}), Json{{"page", 0}, {"has_more", false}}));
-    });
-    server_.replyJson("PUT", kTasksPath + "/t1/status", refused("M"));
-    // The user picks "paused", pauses a task in vain, and scrolls to the end.
-    auto filtered = cubit_->applyFilters(GlobalTaskStatus::paused, {}, {}, {}, {}, QString(), {});
-    ASSERT_TRUE(server_.waitForRequestsTo(kTasksPath, 2));
-    EXPECT_FALSE(failureOf(cubit_->changeTaskStatus("t1", GlobalTaskStatus::paused)).isEmpty());
-    ASSERT_FALSE(cubit_->state().isLoading);
-    runTask(cubit_->loadMoreTasks());
-    gate->open();
-    runTask(std::move(filtered));
-    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "0"}));
-    EXPECT_EQ(ids(), QStringList{"paused-1"});
+    const struct {
+        const char* what;
+        const char* method;
+        const char* path;
+        bool refused;
+        std::function<QCoro::Task<>(GlobalTaskCubit&)> write;
+    } cases[] = {
+        {"a refused status change", "PUT", "/t1/status", true,
+         [](GlobalTaskCubit& c) { return c.changeTaskStatus("t1", GlobalTaskStatus::paused); }},
+        {"a refused start", "POST", "/t1/start", true, [](GlobalTaskCubit& c) { return c.startTask("t1"); }},
+        {"a refused removal", "DELETE", "/t1", true, [](GlobalTaskCubit& c) { return c.deleteTask("t1"); }},
+        {"a removal, asked again in the read's place", "DELETE", "/t1", false,
+         [](GlobalTaskCubit& c) { return c.deleteTask("t1"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.clearRequests();
+        server_.replyJson("GET", kTasksPath, pageJson(Json::array({taskJson("t1")}), Json{{"page", 0}, {"has_more", true}}));
+        runTask(cubit_->clearFilters());
+        auto gate = std::make_shared<ReplyGate>();
+        server_.handle("GET", kTasksPath, [gate](const RecordedRequest& request) {
+            if (request.param("page") != "0")
+                return Reply::json(pageJson(Json::array({taskJson("page-2")})));
+            gate->wait();
+            return Reply::json(pageJson(Json::array({taskJson("paused-1")}), Json{{"page", 0}, {"has_more", false}}));
+        });
+        server_.replyJson(c.method, kTasksPath + c.path, c.refused ? refused("M") : ok(nullptr));
+        auto filtered = cubit_->applyFilters(GlobalTaskStatus::paused, {}, {}, {}, {}, QString(), {});
+        ASSERT_TRUE(server_.waitForRequestsTo(kTasksPath, 2));
+        const QString failure = failureOf(c.write(*cubit_));
+        EXPECT_EQ(failure.isEmpty(), !c.refused) << failure.toStdString();
+        EXPECT_TRUE(cubit_->state().isLoading) << "the list is still on its way";
+        EXPECT_FALSE(cubit_->state().isWriting);
+        // Scrolled to the end meanwhile: no page continues a list about to be replaced.
+        runTask(cubit_->loadMoreTasks());
+        gate->open();
+        runTask(std::move(filtered));
+        ASSERT_TRUE(pumpUntil([&] { return !cubit_->state().isLoading; }));
+        EXPECT_EQ(ids(), QStringList{"paused-1"});
+        EXPECT_EQ(pagesAsked(), (std::vector<std::string>(c.refused ? 2 : 3, "0")));
+    }
 }
 
 TEST_F(GlobalTaskCubitTest, ARefreshOvertakesAPageOnItsWay)

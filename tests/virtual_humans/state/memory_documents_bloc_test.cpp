@@ -313,6 +313,70 @@ TEST_F(MemoryDocumentsBlocTest, APageAskedForBeforeAReloadIsDropped)
     EXPECT_FALSE(bloc_->state().isLoading);
 }
 
+TEST_F(MemoryDocumentsBlocTest, ANextPageAnsweredAroundAReloadNeitherAppendsNorLeavesAnError)
+{
+    struct Case {
+        const char* name;
+        bool refused;
+        bool answersWhileTheReloadIsOnItsWay; // else after it landed
+    };
+    const Case cases[] = {
+        {"answered while the reload is on its way", false, true},
+        {"refused while the reload is on its way", true, true},
+        {"refused after the reload landed", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(page({"d1", "d2"}));
+        server_.clearRequests();
+        const auto pages = std::make_shared<PagedServer>();
+        server_.handle("GET", kMemoryDocumentsPath, [pages](const RecordedRequest& r) { return pages->answer(r); });
+        pages->reply("1", page({"r1", "r2"}));
+        pages->reply("2", c.refused ? Json{{"code", 500}, {"data", nullptr}, {"msg", "busy"}} : page({"d3"}, false));
+        const auto releaseNext = pages->holdBack("2");
+        const auto releaseReload = pages->holdBack("1");
+        bloc_->add(MemoryEventFetchNextPage{});
+        ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 1));
+        bloc_->add(MemoryEventRefresh{});
+        ASSERT_TRUE(server_.waitForRequestsTo(kMemoryDocumentsPath, 2));
+        if (c.answersWhileTheReloadIsOnItsWay) {
+            releaseNext();
+            ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().isLoadingMore; }));
+            EXPECT_EQ(listing(), "d1 d2");
+            EXPECT_FALSE(bloc_->state().hasError);
+            EXPECT_TRUE(bloc_->state().isLoading);
+            releaseReload();
+        } else {
+            releaseReload();
+            ASSERT_TRUE(pumpUntil([&] { return !bloc_->state().isLoading; }));
+            releaseNext();
+        }
+        settle();
+        EXPECT_EQ(listing(), "r1 r2");
+        EXPECT_EQ(bloc_->state().currentPage, 1);
+        EXPECT_TRUE(bloc_->state().hasMore);
+        EXPECT_FALSE(bloc_->state().hasError);
+        EXPECT_FALSE(bloc_->state().isLoadingMore);
+    }
+
+    // The next page of the list shown is not asked while page 1 loads.
+    const auto pages = std::make_shared<PagedServer>();
+    server_.handle("GET", kMemoryDocumentsPath, [pages](const RecordedRequest& r) { return pages->answer(r); });
+    pages->reply("1", page({"n1"}));
+    pages->reply("2", page({"r3"}, false));
+    const auto releaseReload = pages->holdBack("1");
+    bloc_->add(MemoryEventRefresh{});
+    ASSERT_TRUE(bloc_->state().isLoading);
+    bloc_->add(MemoryEventFetchNextPage{});
+    EXPECT_FALSE(bloc_->state().isLoadingMore);
+    releaseReload();
+    settle();
+    EXPECT_EQ(listing(), "n1");
+    add(MemoryEventFetchNextPage{});
+    EXPECT_EQ(listing(), "n1 r3");
+    EXPECT_EQ(bloc_->state().currentPage, 2);
+}
+
 TEST_F(MemoryDocumentsBlocTest, ADeletionWhilePageOneLoadsIsNotUndoneByThatPage)
 {
     start(page({"d1", "d2"}));

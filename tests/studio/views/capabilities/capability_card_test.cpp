@@ -211,11 +211,15 @@ TEST_F(CapabilityCardTest, ADuplicateReloadsThenTellsTheMembersThenTheCentre)
 {
     selectVh1(Json::array({capabilityJson("c1", "周报")}));
     CapabilityCard* card = makeCard(cubit_->state().capabilities.first());
-    // Each start of a load, as the holder shows it.
+    // Each start of the creation and of a load, as the holder shows them.
+    auto creating = std::make_shared<bool>(false);
     auto loading = std::make_shared<bool>(false);
-    auto subscription = cubit_->listen([this, loading](const CapabilityListState& s) {
+    auto subscription = cubit_->listen([this, creating, loading](const CapabilityListState& s) {
+        if (s.isCreating && !*creating)
+            steps_.push_back("create");
         if (s.isLoading && !*loading)
             steps_.push_back("load");
+        *creating = s.isCreating;
         *loading = s.isLoading;
     });
     card->chooseMenuValue("duplicate");
@@ -229,8 +233,8 @@ TEST_F(CapabilityCardTest, ADuplicateReloadsThenTellsTheMembersThenTheCentre)
                       pageJson(Json::array({capabilityJson("c2", "周报_copy"), capabilityJson("c1", "周报")}), 2));
     click(dialog->footer()->submitButton());
     ASSERT_TRUE(pumpUntil([this] { return std::count(steps_.begin(), steps_.end(), "capabilities") == 1; }));
-    // The create's own load, then the reload, the members, the centre.
-    EXPECT_EQ(steps_, (std::vector<std::string>{"load", "load", "members", "capabilities"}));
+    // The creation, then the reload, the members, the centre.
+    EXPECT_EQ(steps_, (std::vector<std::string>{"create", "load", "members", "capabilities"}));
     ASSERT_TRUE(pumpUntil([this] { return !cubit_->state().isLoading && cubit_->state().capabilities.size() == 2; }));
     EXPECT_EQ(server_.requestsTo(kCapabilitiesVh1Path).back().method, "GET");
 
