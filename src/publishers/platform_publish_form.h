@@ -219,16 +219,17 @@ QString recordVideoPath(const Nullable<QList<Media>>& media)
 }
 
 // A platform form's component and form for the record; nullptr for a record
-// of another platform.
-template <class Component, class Form, class Record>
+// of another platform. `extra` goes to the component's constructor before
+// its parent.
+template <class Component, class Form, class Record, class... Extra>
 PublishComponent* makePlatformPublishForm(const PublishRecord& record, const ViewEntity& document,
                                           const PublishFormServices& services, const PublishFormLookups& lookups,
-                                          QWidget* parent)
+                                          QWidget* parent, const Extra&... extra)
 {
     const Record* typed = record.as<Record>();
     if (!typed)
         return nullptr;
-    auto* component = new Component(*typed, document, parent);
+    auto* component = new Component(*typed, document, extra..., parent);
     new Form(component, services, lookups);
     return component;
 }

@@ -4,6 +4,8 @@
 // an account's collections page by page, and the category (Baijiahao) and
 // domain (Kuaishou) trees. A lookup that is not set finds nothing, so the
 // fields show "无结果" or offer no options; a failing one finds nothing too.
+// Beside them, the shared reads of the Toutiao and Zhihu forms' server
+// settings, which the form table makes when none are given.
 #include "kit/dropdown/dropdown_item_model.h"
 #include "media/views/select_option.h"
 #include "publishing/models/publish_record.h"
@@ -15,9 +17,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace mofan {
+
+class PublishFormConfigs;
 
 struct PublishFormLookups {
     using ItemSearch = std::function<QCoro::Task<QList<DropdownItemModel>>(PublishRecord record, QString text)>;
@@ -33,6 +38,7 @@ struct PublishFormLookups {
     CollectionPage collections {};
     TopicSearch zhihuTopics {};
     OptionTree categories {};
+    std::shared_ptr<PublishFormConfigs> configs {};
 };
 
 // Each lookup as the fields call it: nothing when it is not set or fails.

@@ -8,6 +8,7 @@
 #include "publishers/xhs/xhs_publish_form.h"
 #include "publishers/zhihu/zhihu_publish_form.h"
 #include "publishing/forms/publish_forms.h"
+#include "publishing/services/publish_form_config_api.h"
 
 namespace mofan {
 
@@ -21,6 +22,8 @@ std::shared_ptr<PublishForms> platformPublishForms(PublishFormLookups lookups)
         {"douyin", &makeDouyinPublishForm},       {"kuaishou", &makeKuaishouPublishForm},
         {"baijiahao", &makeBjhPublishForm},
     };
+    if (!lookups.configs)
+        lookups.configs = PublishFormConfigs::create();
     auto forms = std::make_shared<PublishForms>();
     for (const auto& entry : makers) {
         const Make make = entry.second;

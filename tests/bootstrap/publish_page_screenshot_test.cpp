@@ -9,6 +9,9 @@
 #include "publish_flow_env.h"
 
 #include "accounts/models/platform_entity.h"
+#include "editor/statistics/document_statistics.h"
+#include "editor/toolbar/editor_toolbar.h"
+#include "editor/toolbar/toolbar_controls.h"
 #include "publishing/models/view_zhihu_entity.h"
 #include "publishing/services/publish_engine.h"
 #include "publishing/state/publish_ii_bloc.h"
@@ -179,6 +182,15 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
         EXPECT_EQ(overlapsIn(page(), {{"document", work->articleArea()}, {"accounts", work->coordinator()}}),
                   QStringList());
         EXPECT_EQ(cutTextsIn(work).join(u"; ").toStdString(), "");
+        // The toolbar's main row scrolls sideways; its toggle stays in view,
+        // and the title shows whole.
+        EditorToolbar* toolbar = work->articleArea()->toolbar();
+        ASSERT_TRUE(toolbar && toolbar->toggleButton()->isVisible());
+        const QList<std::pair<QString, const QWidget*>> ends = {{"toggle", toolbar->toggleButton()},
+                                                                {"statistics", toolbar->statistics()}};
+        EXPECT_EQ(clippedIn(page(), ends).join(u"; ").toStdString(), "");
+        EXPECT_EQ(overlapsIn(toolbar, ends).join(u"; ").toStdString(), "");
+        EXPECT_EQ(cutInputsIn(work).join(u"; ").toStdString(), "");
     }
     const QImage image = root_->grab().toImage();
     EXPECT_EQ(image.size(), shot.size);

@@ -1,9 +1,13 @@
-// Renders the shared pickers, the page bar and the progress notices to PNG
-// files in light and dark mode for a person to look at (MOFAN_SCREENSHOT_DIR,
-// default "screenshots" under the working folder), and checks on the way that
-// nothing floating is cut off by the window.
+// Renders the shared pickers, the page bar, the progress notices and a toast
+// over a tall dialog to PNG files in light and dark mode for a person to look
+// at (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working folder),
+// and checks on the way that nothing floating is cut off by the window.
 #include "support/kit_test_util.h"
 
+#include "core/state/run_detached.h"
+#include "kit/dialogs/dialog_rows.h"
+#include "kit/dialogs/dialog_surface.h"
+#include "kit/dialogs/show_modal_dialog.h"
 #include "kit/dropdown/general_input_dropdown.h"
 #include "kit/dropdown/search_select_box.h"
 #include "kit/dropdown/search_select_field.h"
@@ -23,12 +27,14 @@
 #include "kit/inputs/general_input.h"
 #include "kit/inputs/text_controller.h"
 #include "kit/pagination/page_number_bar.h"
+#include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/themed_frame.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace mofan {
 namespace {
@@ -104,6 +110,29 @@ TEST_P(KitScreenshots, ToastsOfEachKind)
     for (Toast* toast : frame.findChildren<Toast*>())
         expectInside(toast);
     save("toasts");
+}
+
+TEST_P(KitScreenshots, AToastOverATallDialog)
+{
+    frame.resize(960, 640);
+    test::showActive(&frame);
+    auto* dialog = new DialogSurface;
+    dialog->setFixedSize(520, 600);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 24, 24);
+    auto* title = new GeneralText({.text = "选择发布账号", .fontSize = 18, .fontWeight = QFont::DemiBold});
+    DialogHead head = dialogHead(dialog, title);
+    column->addLayout(head.row);
+    column->addWidget(new GeneralText({.text = "勾选要发布的账号，确定后为每个账号生成一条发布记录。"}));
+    column->addStretch(1);
+    runDetached(showModalDialog(dialog, &frame));
+    advance(400); // the barrier's fade
+    showErrorToast(&frame, "网络请求失败");
+    for (Toast* toast : frame.findChildren<Toast*>())
+        expectInside(toast);
+    save("toast-over-dialog");
+    closeModalDialog(dialog);
+    test::processPendingEvents();
 }
 
 QCoro::Task<QList<DropdownItemModel>> cities(QString query)

@@ -538,6 +538,10 @@ TEST_F(PublishFormsTest, TheStatementsAreLabelledByTheServersConfigurationAndEmp
     EXPECT_EQ(values, (QStringList{"network", "personal_creation", "ai_creation", "no"}));
     EXPECT_EQ(texts, (QStringList{"", "", "", ""}));
     EXPECT_EQ(statement->label()->text(), "创作声明");
+    // Without its texts the choice keeps its width and asks for a choice.
+    EXPECT_EQ(statement->dropdown()->width(), 300);
+    EXPECT_EQ(statement->dropdown()->currentIndex(), -1);
+    EXPECT_EQ(statement->dropdown()->placeholderText(), "请选择创作声明");
 
     server.replyJson("GET", "/api/v1/get-toutiao-config",
                      okReply(Json{{"disclaimers", Json{{"network", "取材网络"}, {"personal_creation", "个人原创"},
@@ -547,6 +551,7 @@ TEST_F(PublishFormsTest, TheStatementsAreLabelledByTheServersConfigurationAndEmp
     statement = fieldOf<PublishDeclarationField>(form, "statement");
     ASSERT_TRUE(test::pumpUntil([&] { return statement->dropdown()->itemText(0) == "取材网络"; }));
     EXPECT_EQ(statement->dropdown()->currentText(), "不声明");
+    EXPECT_EQ(statement->dropdown()->width(), 300);
     statement->dropdown()->activated(2);
     EXPECT_EQ(formPart(waitForBody(QStringLiteral("toutiao"), 1)), (Json{{"creation_declare", "ai_creation"}}));
 

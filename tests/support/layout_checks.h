@@ -1,13 +1,17 @@
 #pragma once
 // Geometry checks of a laid out screen, for widget tests: which parts
-// overlap and which texts show less than they hold.
+// overlap, which are cut by what they stand in (a scroll area's viewport, a
+// narrow parent) and which texts show less than they hold.
 #include "kit/text/general_text.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QRect>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,6 +33,56 @@ inline QStringList overlapsIn(const QWidget* ancestor, const QList<std::pair<QSt
         for (int j = i + 1; j < widgets.size(); ++j)
             if (rectIn(widgets[i].second, ancestor).intersects(rectIn(widgets[j].second, ancestor)))
                 out << widgets[i].first + QStringLiteral(" / ") + widgets[j].first;
+    return out;
+}
+
+// What of the widget shows inside each of its parents up to `ancestor`, in
+// `ancestor`'s coordinates.
+inline QRect shownRectIn(const QWidget* widget, const QWidget* ancestor)
+{
+    QRect shown = rectIn(widget, ancestor);
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != ancestor; parent = parent->parentWidget())
+        shown &= rectIn(parent, ancestor);
+    return shown & ancestor->rect();
+}
+
+// "name (shows WxH of wxh)" for each named widget that its parents up to
+// `ancestor` do not show whole.
+inline QStringList clippedIn(const QWidget* ancestor, const QList<std::pair<QString, const QWidget*>>& widgets)
+{
+    QStringList out;
+    for (const auto& [name, widget] : widgets) {
+        const QSize shown = shownRectIn(widget, ancestor).size();
+        if (shown != widget->size())
+            out << QStringLiteral("%1 (shows %2x%3 of %4x%5)")
+                       .arg(name)
+                       .arg(shown.width())
+                       .arg(shown.height())
+                       .arg(widget->width())
+                       .arg(widget->height());
+    }
+    return out;
+}
+
+// The visible one-line inputs under `root` whose text is wider than the room
+// QLineEdit draws it in (its contents less its text margins and the 2 px it
+// keeps on each side), so that it scrolls or is cut.
+inline QStringList cutInputsIn(const QWidget* root)
+{
+    QStringList out;
+    for (const QLineEdit* input : root->findChildren<QLineEdit*>()) {
+        if (!input->isVisibleTo(root) || input->text().isEmpty())
+            continue;
+        QStyleOptionFrame frame;
+        frame.initFrom(input);
+        frame.lineWidth = input->hasFrame() ? input->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, input) : 0;
+        const QRect contents = input->style()->subElementRect(QStyle::SE_LineEditContents, &frame, input)
+                                   .marginsRemoved(input->textMargins());
+        const int room = contents.width() - 2 * 2;
+        const int needed = input->fontMetrics().horizontalAdvance(input->text());
+        if (needed > room)
+            out << QStringLiteral("%1 (needs %2 wide, has %3)").arg(input->text()).arg(needed).arg(room);
+    }
     return out;
 }
 

@@ -64,6 +64,10 @@ public:
 
     QHBoxLayout* layout = nullptr;
 
+    // Its controls' width as they are now: QScrollArea keeps the first size
+    // it read and caps it at a few dozen lines of its font.
+    QSize sizeHint() const override { return {widget()->sizeHint().width(), EditorToolbar::kRowHeight}; }
+
 protected:
     void wheelEvent(QWheelEvent* event) override
     {
@@ -154,7 +158,22 @@ EditorToolbar::EditorToolbar(DocumentEditorPage& page, EditorToolbarOptions opti
     auto* mainRow = new ToolbarRowScroll(this);
     mainScroll_ = mainRow;
     mainLayout_ = mainRow->layout;
-    first->addWidget(mainScroll_, 1);
+    // The row takes the width of its controls, as far as the bar has room,
+    // and the statistics stand at the right end.
+    first->addWidget(mainScroll_);
+    // The toggle stands outside the row's sideways scroll, so that it stays
+    // in view however far the row runs past a narrow bar.
+    toggleSeparator_ = new ToolbarSeparator;
+    first->addWidget(toggleSeparator_, 0, Qt::AlignVCenter);
+    toggle_ = new ToolbarIconButton({.glyph = material::kExpandMoreLegacy, .label = kToolbarExpand, .onPressed = [this] {
+                                         expanded_ = !expanded_;
+                                         applyExpanded();
+                                     }});
+    toggle_->setObjectName(QStringLiteral("toggle"));
+    first->addWidget(toggle_, 0, Qt::AlignVCenter);
+    toggleSeparator_->hide();
+    toggle_->hide();
+    first->addStretch(1);
     statistics_ = new DocumentStatistics(state_, this);
     first->addWidget(statistics_, 0, Qt::AlignVCenter);
     column->addLayout(first);
@@ -218,20 +237,10 @@ void EditorToolbar::buildControls()
                                    ToolbarIconButton::kBox);
     controls_.push_back({QStringLiteral("export"), wrapped(export_), false});
 
-    toggleSeparator_ = new ToolbarSeparator;
-    toggle_ = new ToolbarIconButton({.glyph = material::kExpandMoreLegacy, .label = kToolbarExpand, .onPressed = [this] {
-                                         expanded_ = !expanded_;
-                                         applyExpanded();
-                                     }});
-    toggle_->setObjectName(QStringLiteral("toggle"));
     for (const Control& control : controls_) {
         control.widget->setParent(mainScroll_->widget());
         control.widget->hide();
     }
-    toggleSeparator_->setParent(mainScroll_->widget());
-    toggle_->setParent(mainScroll_->widget());
-    toggleSeparator_->hide();
-    toggle_->hide();
 }
 
 void EditorToolbar::refreshEntries()
@@ -288,8 +297,6 @@ void EditorToolbar::placeControls()
         takeOut(mainLayout_, control.widget);
         takeOut(overflowLayout_, control.widget);
     }
-    takeOut(mainLayout_, toggleSeparator_);
-    takeOut(mainLayout_, toggle_);
     // Each layout ends with its stretch: controls go in front of it.
     const auto put = [](QHBoxLayout* layout, QWidget* parent, QWidget* widget) {
         widget->setParent(parent);
@@ -298,10 +305,9 @@ void EditorToolbar::placeControls()
     };
     for (const int index : rows.main)
         put(mainLayout_, mainScroll_->widget(), controls_[static_cast<std::size_t>(index)].widget);
-    if (!rows.overflow.empty()) {
-        put(mainLayout_, mainScroll_->widget(), toggleSeparator_);
-        put(mainLayout_, mainScroll_->widget(), toggle_);
-    }
+    toggleSeparator_->setVisible(!rows.overflow.empty());
+    toggle_->setVisible(!rows.overflow.empty());
+    mainScroll_->updateGeometry();
     QWidget* overflowContent = overflowLayout_->parentWidget();
     for (const int index : rows.overflow)
         put(overflowLayout_, overflowContent, controls_[static_cast<std::size_t>(index)].widget);
@@ -330,14 +336,6 @@ QStringList EditorToolbar::rowIds(const QHBoxLayout* layout) const
         const QWidget* widget = layout->itemAt(i)->widget();
         if (!widget)
             continue;
-        if (widget == toggle_) {
-            ids.push_back(QStringLiteral("toggle"));
-            continue;
-        }
-        if (widget == toggleSeparator_) {
-            ids.push_back(QStringLiteral("|"));
-            continue;
-        }
         for (const Control& control : controls_) {
             if (control.widget == widget)
                 ids.push_back(control.id);
@@ -348,7 +346,10 @@ QStringList EditorToolbar::rowIds(const QHBoxLayout* layout) const
 
 QStringList EditorToolbar::mainRow() const
 {
-    return rowIds(mainLayout_);
+    QStringList ids = rowIds(mainLayout_);
+    if (!toggle_->isHidden())
+        ids << QStringLiteral("|") << QStringLiteral("toggle");
+    return ids;
 }
 
 QStringList EditorToolbar::overflowRow() const

@@ -1,6 +1,7 @@
 #include "kit/dialogs/show_modal_dialog.h"
 
 #include "kit/animation/clock_animation.h"
+#include "kit/overlay/modal_dialogs.h"
 #include "kit/overlay/overlay_layer.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
@@ -40,6 +41,7 @@ public:
         layout->setContentsMargins(margin_, margin_, margin_, margin_);
         preferredMinWidth_ = dialog->minimumWidth();
         dialog->setParent(this);
+        markModalDialog(dialog);
         layout->addWidget(dialog, 0, Qt::AlignCenter);
         dialog_ = dialog;
 

@@ -1,6 +1,7 @@
 #include "kit/feedback/toast.h"
 
 #include "core/clock/clock.h"
+#include "kit/overlay/modal_dialogs.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/spacing_steps.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 
@@ -44,6 +46,32 @@ QColor accentOf(ToastType type, const FixedColors& c)
         return c.toastWarningAccent;
     }
     return c.toastInfoAccent;
+}
+
+// The bottom of a dialog's title in the window: of its topmost text and the
+// texts beside it; -1 for a dialog that shows no text. A text scrolled up out
+// of the dialog is none.
+int dialogTitleBottom(const QWidget* dialog, QWidget* window)
+{
+    const QRect box(dialog->mapTo(window, QPoint()), dialog->size());
+    QList<QRect> texts;
+    for (const QWidget* text : dialog->findChildren<QWidget*>()) {
+        const auto* general = qobject_cast<const GeneralText*>(text);
+        const auto* label = qobject_cast<const QLabel*>(text);
+        const bool shows = (general && !general->text().isEmpty()) || (label && !label->text().isEmpty());
+        const QRect place(text->mapTo(window, QPoint()), text->size());
+        if (shows && text->isVisibleTo(dialog) && box.contains(place.topLeft()))
+            texts.append(place);
+    }
+    if (texts.isEmpty())
+        return -1;
+    const QRect topmost = *std::min_element(texts.begin(), texts.end(),
+                                            [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    int bottom = topmost.bottom();
+    for (const QRect& text : texts)
+        if (text.top() <= topmost.bottom())
+            bottom = std::max(bottom, text.bottom());
+    return bottom;
 }
 
 // The window a toast goes on: the given widget's while it is shown, else the
@@ -168,6 +196,25 @@ void Toast::place()
         if (other != this && other->isVisible())
             top = std::max(top, other->geometry().bottom() + 1 + kGap);
     }
+    fitBelow(top);
+    // Over an open dialog whose title it would cover (a dialog too tall to
+    // leave it room above), it stands just below that title.
+    for (QWidget* dialog : shownModalDialogs(window)) {
+        const int titleBottom = dialogTitleBottom(dialog, window);
+        const QRect box(dialog->mapTo(window, QPoint()), dialog->size());
+        const QRect title(box.left(), box.top(), box.width(), titleBottom - box.top() + 1);
+        const QRect shown((window->width() - width()) / 2, top, width(), height());
+        if (titleBottom >= 0 && shown.intersects(title)) {
+            top = titleBottom + 1 + kGap;
+            fitBelow(top);
+        }
+    }
+    move((window->width() - width()) / 2, top);
+}
+
+void Toast::fitBelow(int top)
+{
+    QWidget* window = parentWidget();
     const int frameWidth = kPadding.left() + kPadding.right();
     const int frameHeight = kPadding.top() + kPadding.bottom();
     const int windowWidth = std::max(0, window->width() - 2 * kWindowMargin);
@@ -185,9 +232,7 @@ void Toast::place()
         setLabel(label_->text(), std::max(1, (room - frameHeight) / std::max(1, lineHeight)));
         setToolTip(label_->text());
     }
-    const int width = textWidth + frameWidth;
-    resize(width, label_->heightForWidth(textWidth) + frameHeight);
-    move((window->width() - width) / 2, top);
+    resize(textWidth + frameWidth, label_->heightForWidth(textWidth) + frameHeight);
 }
 
 void keepClearOfToasts(QWidget* widget)

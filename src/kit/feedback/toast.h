@@ -1,9 +1,10 @@
 #pragma once
 // Short notices over the window: a flat card with rounded corners (radius 12)
 // that closes by itself after its duration, at the top centre of the window
-// of the widget given, or of the application's root window without one; the
-// message wraps only where it is wider than the toast (420 px at most, wider
-// where the window's height would not hold it). Its colours are the theme's:
+// of the widget given, or of the application's root window without one; over
+// an open dialog too tall to leave it room above, just below the dialog's
+// title (its topmost text). The message wraps only where it is wider than the
+// toast (420 px at most, wider where the window's height would not hold it). Its colours are the theme's:
 // the surface tinted with the type's accent, the accent as its border.
 // Information and warning toasts hold their countdown while the pointer is
 // on them, so a person can finish reading; success and error toasts do not.
@@ -54,6 +55,8 @@ protected:
 private:
     Toast(QWidget* window, ToastType type, const QString& message, int seconds);
     void place();
+    // Sizes the toast for the room below `top`.
+    void fitBelow(int top);
     void setLabel(const QString& message, int maxLines);
     void startCountdown(qint64 ms);
 

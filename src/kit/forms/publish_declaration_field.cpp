@@ -32,8 +32,10 @@ PublishDeclarationField::PublishDeclarationField(Params params, QWidget* parent)
 
     dropdown_ = new QComboBox;
     dropdown_->setFrame(false); // no underline or box, as the forms want
-    dropdown_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Sized to its texts, it shrank to its arrow while they were empty.
+    dropdown_->setFixedWidth(params_.width);
     dropdown_->setMinimumHeight(kDropdownHeight);
+    dropdown_->setPlaceholderText(params_.placeholder);
     QFont font = dropdown_->font();
     font.setPixelSize(int(kEntryFontSize));
     dropdown_->setFont(font);
@@ -63,7 +65,9 @@ void PublishDeclarationField::setValue(const QString& value)
 {
     params_.value = value;
     const QSignalBlocker quiet(dropdown_);
-    dropdown_->setCurrentIndex(dropdown_->findData(value));
+    const int index = dropdown_->findData(value);
+    // An entry without its text shows the placeholder instead of nothing.
+    dropdown_->setCurrentIndex(index >= 0 && dropdown_->itemText(index).isEmpty() ? -1 : index);
 }
 
 } // namespace mofan

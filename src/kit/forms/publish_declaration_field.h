@@ -2,7 +2,9 @@
 // A publish-form row with a label over a dropdown of creation declarations:
 // one entry per option (value -> shown text, in order); the entry whose value
 // is `value` is shown; choosing one tells onChanged its value and the caller
-// sets the value again.
+// sets the value again. The dropdown keeps its width whatever its texts; while
+// the chosen entry has no text (the texts have not come) it shows
+// `placeholder`.
 #include "records/ordered_map.h"
 
 #include <QWidget>
@@ -23,6 +25,8 @@ public:
         std::function<void(const QString& value)> onChanged {};
         QString label {};
         int labelWidth = 72;
+        int width = 300; // the dropdown's, as the forms' search selects
+        QString placeholder {};
     };
 
     explicit PublishDeclarationField(Params params, QWidget* parent = nullptr);

@@ -54,7 +54,8 @@ void ToutiaoPublishForm::placeStatement()
              .value = value,
              .onChanged = [this](const QString& chosen) { send(QStringLiteral("creationDeclare"), jsonText(chosen)); },
              .label = i18n("platform.publish.general.creationStatement"),
-             .labelWidth = kToutiaoLabelWidth});
+             .labelWidth = kToutiaoLabelWidth,
+             .placeholder = i18n("platform.publish.general.creationStatementSelect")});
     });
     statement->setOptions(labels);
     statement->setValue(value);
@@ -92,7 +93,7 @@ PublishComponent* makeToutiaoPublishForm(const PublishRecord& record, const View
                                          QWidget* parent)
 {
     return makePlatformPublishForm<ToutiaoPublishComponent, ToutiaoPublishForm, ViewToutiaoEntity>(
-        record, document, services, lookups, parent);
+        record, document, services, lookups, parent, lookups.configs);
 }
 
 } // namespace mofan

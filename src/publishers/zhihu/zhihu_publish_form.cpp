@@ -66,7 +66,8 @@ void ZhihuPublishForm::placeStatement()
              .value = value,
              .onChanged = [this](const QString& chosen) { send(QStringLiteral("creationStatement"), jsonText(chosen)); },
              .label = i18n("platform.publish.general.creationStatement"),
-             .labelWidth = kZhihuLabelWidth});
+             .labelWidth = kZhihuLabelWidth,
+             .placeholder = i18n("platform.publish.general.creationStatementSelect")});
     });
     statement->setOptions(labels);
     statement->setValue(value);
@@ -127,8 +128,8 @@ PublishComponent* makeZhihuPublishForm(const PublishRecord& record, const ViewEn
                                        const PublishFormServices& services, const PublishFormLookups& lookups,
                                        QWidget* parent)
 {
-    return makePlatformPublishForm<ZhihuPublishComponent, ZhihuPublishForm, ViewZhihuEntity>(record, document, services,
-                                                                                            lookups, parent);
+    return makePlatformPublishForm<ZhihuPublishComponent, ZhihuPublishForm, ViewZhihuEntity>(
+        record, document, services, lookups, parent, lookups.configs);
 }
 
 } // namespace mofan

@@ -90,24 +90,29 @@ namespace {
 
 // Loads a form's configuration into the component while it lives.
 template <class Component, class Config>
-QCoro::Task<void> loadComponentConfig(QPointer<Component> component,
-                                      QCoro::Task<std::optional<Config>> (*load)(),
+QCoro::Task<void> loadComponentConfig(QPointer<Component> component, std::shared_ptr<PublishFormConfigs> configs,
+                                      QCoro::Task<std::optional<Config>> (PublishFormConfigs::*load)(),
                                       void (*apply)(Component&, Config))
 {
-    std::optional<Config> config = co_await load();
+    if (!configs)
+        co_return;
+    QCoro::Task<std::optional<Config>> loading = (configs.get()->*load)();
+    std::optional<Config> config = co_await std::move(loading);
     if (component && config)
         apply(*component, std::move(*config));
 }
 
 } // namespace
 
-ToutiaoPublishComponent::ToutiaoPublishComponent(ViewToutiaoEntity record, ViewEntity document, QWidget* parent)
+ToutiaoPublishComponent::ToutiaoPublishComponent(ViewToutiaoEntity record, ViewEntity document,
+                                                 std::shared_ptr<PublishFormConfigs> configs, QWidget* parent)
     : PublishComponent(std::move(document), parent), record_(std::move(record))
 {
     setObjectName(QStringLiteral("toutiaoPublishComponent"));
     logCreated(QStringLiteral("【初始化头条发布组件】【头条ViewID: "), record_.id);
     runDetached(loadComponentConfig<ToutiaoPublishComponent, ToutiaoConfig>(
-        QPointer<ToutiaoPublishComponent>(this), &loadToutiaoConfig, [](ToutiaoPublishComponent& self, ToutiaoConfig config) {
+        QPointer<ToutiaoPublishComponent>(this), std::move(configs), &PublishFormConfigs::toutiao,
+        [](ToutiaoPublishComponent& self, ToutiaoConfig config) {
             self.config_ = std::move(config);
             self.refresh();
         }));
@@ -158,13 +163,15 @@ void XhsPublishComponent::setRecord(ViewXhsEntity record)
     refresh();
 }
 
-ZhihuPublishComponent::ZhihuPublishComponent(ViewZhihuEntity record, ViewEntity document, QWidget* parent)
+ZhihuPublishComponent::ZhihuPublishComponent(ViewZhihuEntity record, ViewEntity document,
+                                             std::shared_ptr<PublishFormConfigs> configs, QWidget* parent)
     : PublishComponent(std::move(document), parent), record_(std::move(record))
 {
     setObjectName(QStringLiteral("zhihuPublishComponent"));
     logCreated(QStringLiteral("【初始化知乎发布组件】【知乎ViewID: "), record_.id);
     runDetached(loadComponentConfig<ZhihuPublishComponent, ZhihuConfig>(
-        QPointer<ZhihuPublishComponent>(this), &loadZhihuConfig, [](ZhihuPublishComponent& self, ZhihuConfig config) {
+        QPointer<ZhihuPublishComponent>(this), std::move(configs), &PublishFormConfigs::zhihu,
+        [](ZhihuPublishComponent& self, ZhihuConfig config) {
             self.config_ = std::move(config);
             self.refresh();
         }));

@@ -4,8 +4,9 @@
 // platform's form is built inside it from its state; this layer keeps the
 // chosen items of the form's pickers (read again from the record each time
 // the form hands it its record), the server configuration of the Toutiao and
-// Zhihu forms, and writes one log line when it is made. Opening another
-// record of the same platform hands the same component the new record.
+// Zhihu forms (from the shared reads it is given), and writes one log line
+// when it is made. Opening another record of the same platform hands the
+// same component the new record.
 #include "publishing/forms/publish_selections.h"
 #include "publishing/models/publish_form_configs.h"
 #include "publishing/models/publish_records.h"
@@ -14,9 +15,12 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace mofan {
+
+class PublishFormConfigs;
 
 class PublishComponent : public QWidget {
     Q_OBJECT
@@ -108,8 +112,10 @@ public:
     // The creation-statement choices, in the order the form shows them.
     static constexpr const char* kStatementKeys[] = {"network", "personal_creation", "ai_creation", "no"};
 
-    // Starts loading the configuration without waiting for it.
-    ToutiaoPublishComponent(ViewToutiaoEntity record, ViewEntity document, QWidget* parent = nullptr);
+    // Starts loading the configuration from `configs` without waiting for
+    // it; without them the labels stay empty.
+    ToutiaoPublishComponent(ViewToutiaoEntity record, ViewEntity document, std::shared_ptr<PublishFormConfigs> configs,
+                            QWidget* parent = nullptr);
     void setRecord(ViewToutiaoEntity record);
     const ViewToutiaoEntity& record() const { return record_; }
 
@@ -145,8 +151,10 @@ public:
     static constexpr const char* kStatementKeys[] = {"spoiler",         "medical_advice", "fictional_creation",
                                                      "contain_finance", "ai_creation",    "no"};
 
-    // Starts loading the configuration without waiting for it.
-    ZhihuPublishComponent(ViewZhihuEntity record, ViewEntity document, QWidget* parent = nullptr);
+    // Starts loading the configuration from `configs` without waiting for
+    // it; without them the labels stay empty.
+    ZhihuPublishComponent(ViewZhihuEntity record, ViewEntity document, std::shared_ptr<PublishFormConfigs> configs,
+                          QWidget* parent = nullptr);
     void setRecord(ViewZhihuEntity record);
     const ViewZhihuEntity& record() const { return record_; }
 

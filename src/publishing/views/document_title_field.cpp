@@ -9,6 +9,7 @@ DocumentTitleField::DocumentTitleField(int maxLength, ViewEntity work, WorkNameF
     : WorkNameField(maxLength, std::move(work), std::move(services),
                     Look {.fontSize = typeStep::kDisplay,
                           .sideInset = kSideInset,
+                          .leastInset = kLeastSideInset,
                           .hintKey = QStringLiteral("creation.titleHintText"),
                           .objectName = QStringLiteral("documentTitle"),
                           .refusesBlank = true},

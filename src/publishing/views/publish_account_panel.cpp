@@ -396,7 +396,10 @@ void PublishAccountPanel::renderAccountRow(const PublishIIState& state)
 
 void PublishAccountPanel::renderForm(const PublishIIState& state, bool shown)
 {
-    const QString platform = shown ? state.openPlatform : QString();
+    // The records of the document chosen before, still held while this
+    // one's come, make no form: it would go again when they come.
+    const bool ownRecords = !state.selectView || state.selectView->id == view_.id;
+    const QString platform = shown && ownRecords ? state.openPlatform : QString();
     if (platform == formPlatform_ && (form_ || platform.isEmpty()))
         return;
     if (form_) {

@@ -251,11 +251,14 @@ void PublishWorkArea::buildCoordinator(const ViewEntity* view)
         wanted = appearance_.isRightPanelExpanded || forTask;
     else if (view && view->viewType == kVideoType)
         wanted = appearance_.isRightPanelExpanded;
-    // Only another document, selection or media gives a new coordinator: a
-    // local save changes the record's version and content every pause, and
-    // a new coordinator would reset the account panel and reload its records.
+    // Only another document or media gives a new coordinator: a local save
+    // changes the record's version and content every pause, and a new
+    // coordinator would reset the account panel and reload its records. The
+    // mark of the selection leaves the shown document first when another is
+    // chosen: a coordinator made again then would read the records of the one
+    // the user left.
     if (coordinator_ && wanted && coordinatorView_ && coordinatorView_->id == view->id &&
-        coordinatorView_->isSelected == view->isSelected && coordinatorView_->viewMedia == view->viewMedia)
+        coordinatorView_->viewMedia == view->viewMedia)
         return;
     if (coordinator_) {
         row_->removeWidget(coordinator_);

@@ -19,6 +19,8 @@ namespace mofan {
 
 namespace {
 constexpr int kWorkNameFieldWeight = 500;
+// The characters of its type the input keeps room for before the insets.
+constexpr int kWorkNameFieldRoomCharacters = 9;
 } // namespace
 
 WorkNameField::WorkNameField(int maxLength, ViewEntity work, WorkNameFieldServices services, Look look,
@@ -44,6 +46,7 @@ WorkNameField::WorkNameField(int maxLength, ViewEntity work, WorkNameFieldServic
     input_->installEventFilter(this);
     applyStyle();
     updateCounter();
+    placeInsets();
 }
 
 QString WorkNameField::counterText() const
@@ -154,6 +157,21 @@ void WorkNameField::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange)
         applyStyle();
+}
+
+void WorkNameField::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeInsets();
+}
+
+void WorkNameField::placeInsets()
+{
+    const int room = int(kWorkNameFieldRoomCharacters * look_.fontSize) + counter_->sizeHint().width();
+    const int spare = (width() - room) / 2;
+    const int inset = std::max(look_.leastInset, std::min(look_.sideInset, spare));
+    if (layout()->contentsMargins().left() != inset)
+        layout()->setContentsMargins(inset, 0, inset, 0);
 }
 
 } // namespace mofan

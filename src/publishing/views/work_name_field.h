@@ -56,7 +56,11 @@ Q_SIGNALS:
 protected:
     struct Look {
         double fontSize = 0;
+        // The input and counter stand in this far on each side; a narrow field
+        // gives it up, down to `leastInset`, while the input has less room
+        // than nine characters of its type.
         int sideInset = 0;
+        int leastInset = 0;
         QString hintKey;
         QString objectName; // "<objectName>Input", "<objectName>Counter"
         // Empty or blank text goes back to the last saved name.
@@ -67,8 +71,10 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeInsets();
     void setFieldText(const QString& name);
     void applyStyle();
     void updateCounter();

@@ -8,6 +8,7 @@ WorkTitleField::WorkTitleField(int maxLength, ViewEntity work, WorkNameFieldServ
     : WorkNameField(maxLength, std::move(work), std::move(services),
                     Look {.fontSize = typeStep::kHeadline,
                           .sideInset = kSideInset,
+                          .leastInset = kSideInset,
                           .hintKey = QStringLiteral("creation.videoTitleHintText"),
                           .objectName = QStringLiteral("workTitle"),
                           .refusesBlank = false},

@@ -16,6 +16,7 @@
 #include "platform/editor/view/overlays/color_menu_row.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/link_menu.h"
+#include "support/layout_checks.h"
 
 namespace mofan {
 namespace {
@@ -98,6 +99,11 @@ TEST_F(EditorToolbarRowsTest, ControlsThatDoNotFitFoldIntoTheSecondRow)
     // At 470 the main row keeps its ten: 21 controls moved.
     setWidth(470);
     EXPECT_EQ(toolbar->overflowRow().size(), 21);
+    // Narrower, the ten scroll sideways and the toggle stays in view before
+    // the statistics.
+    setWidth(300);
+    EXPECT_EQ(test::clippedIn(frame.get(), {{"toggle", toolbar->toggleButton()}}).join(' ').toStdString(), "");
+    EXPECT_LT(toolbar->toggleButton()->mapTo(toolbar, QPoint()).x(), toolbar->statistics()->mapTo(toolbar, QPoint()).x());
 }
 
 TEST_F(EditorToolbarRowsTest, TheToggleOpensAndClosesTheSecondRowAndTheFlagOutlivesWidths)

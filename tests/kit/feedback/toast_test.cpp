@@ -1,4 +1,6 @@
 #include "kit/feedback/toast.h"
+#include "core/state/run_detached.h"
+#include "kit/dialogs/show_modal_dialog.h"
 #include "kit/feedback/window_toast_presenter.h"
 #include "kit/text/general_text.h"
 #include "kit/theme/app_theme.h"
@@ -8,6 +10,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,6 +118,51 @@ TEST_F(ToastTest, ToastsStandBelowAHeaderThatMustStayClear)
     showErrorToast(&window, "再一次");
     ASSERT_EQ(visibleToasts().size(), 1);
     EXPECT_LT(visibleToasts().front()->geometry().top(), headerInWindow.bottom());
+}
+
+TEST_F(ToastTest, OverAnOpenDialogToastsCoverNoTitle)
+{
+    const struct {
+        const char* name;
+        int dialogHeight;
+        bool above; // room above the dialog: the toasts stand at the window's top
+    } cases[] = {{"a dialog as tall as the window", 560, false}, {"a short dialog", 200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new QWidget;
+        dialog->setFixedSize(480, c.dialogHeight);
+        auto* column = new QVBoxLayout(dialog);
+        auto* title = new GeneralText({.text = QStringLiteral("选择发布账号"), .fontSize = 18});
+        column->addWidget(title);
+        column->addWidget(new QLabel(QStringLiteral("账号列表")));
+        column->addStretch(1);
+        runDetached(showModalDialog(dialog, &window));
+        test::processPendingEvents();
+        ASSERT_TRUE(dialog->isVisible());
+
+        showErrorToast(&window, "网络请求失败");
+        showInfoToast(&window, "已保存");
+        const QRect dialogBox(dialog->mapTo(&window, QPoint()), dialog->size());
+        const QRect titleBox(title->mapTo(&window, QPoint()), title->size());
+        const auto toasts = visibleToasts();
+        ASSERT_EQ(toasts.size(), 2);
+        for (const Toast* toast : toasts) {
+            EXPECT_FALSE(toast->geometry().intersects(titleBox)) << toast->message().toStdString();
+            EXPECT_TRUE(window.rect().contains(toast->geometry()));
+            EXPECT_EQ(toast->geometry().intersects(dialogBox), !c.above);
+        }
+        EXPECT_FALSE(toasts[0]->geometry().intersects(toasts[1]->geometry()));
+        EXPECT_EQ(toasts[0]->geometry().top() == 24, c.above);
+
+        closeModalDialog(dialog);
+        for (Toast* toast : toasts)
+            toast->close();
+        test::processPendingEvents();
+    }
+    // With the dialog gone the toasts stand at the top again.
+    showErrorToast(&window, "再一次");
+    ASSERT_EQ(visibleToasts().size(), 1);
+    EXPECT_EQ(visibleToasts().front()->geometry().top(), 24);
 }
 
 TEST_F(ToastTest, ServicesWithoutAWidgetShowTheirToastsOnTheActiveWindow)

@@ -13,6 +13,7 @@
 #include "kit/text/general_text.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -73,6 +74,33 @@ TEST(ControlsPublishForm, DeclarationDropdownShowsTheValuesTextAndTellsAChoice)
     EXPECT_EQ(field.dropdown()->currentText(), "含AI生成内容") << "until the caller sets it";
     field.setValue("2");
     EXPECT_EQ(field.dropdown()->currentText(), "个人观点");
+}
+
+TEST(ControlsPublishForm, DeclarationDropdownKeepsItsWidthAndShowsThePlaceholderForAnEntryWithoutText)
+{
+    PublishDeclarationField field({.options = {{"0", ""}, {"1", ""}}, .value = "1", .label = "创作声明",
+                                   .placeholder = "请选择创作声明"});
+    test::showActive(&field);
+    const struct {
+        const char* name;
+        OrderedMap<QString, QString> options;
+        const char* value;
+        int index; // -1: the placeholder shows
+    } cases[] = {
+        {"no texts yet", {{"0", ""}, {"1", ""}}, "1", -1},
+        {"texts come", {{"0", "不声明"}, {"1", "含AI生成内容"}}, "1", 1},
+        {"one without its text", {{"0", "不声明"}, {"1", ""}}, "1", -1},
+        {"a value no entry has", {{"0", "不声明"}, {"1", "含AI生成内容"}}, "9", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field.setValue(QString::fromUtf8(c.value));
+        field.setOptions(c.options);
+        QApplication::processEvents();
+        EXPECT_EQ(field.dropdown()->currentIndex(), c.index);
+        EXPECT_EQ(field.dropdown()->placeholderText(), "请选择创作声明");
+        EXPECT_EQ(field.dropdown()->width(), 300);
+    }
 }
 
 TEST(ControlsPublishForm, CoverTypeRadiosSelectTheValueAndTellTheOptionClicked)

@@ -4,6 +4,7 @@
 #include "kit/dropdown/dropdown_item_model.h"
 #include "publishing/forms/kuaishou_individualize_field.h"
 #include "publishing/forms/publish_components.h"
+#include "publishing/services/publish_form_config_api.h"
 #include "support/api_env.h"
 #include "core/logging/log.h"
 #include "support/strip_ansi.h"
@@ -48,6 +49,7 @@ protected:
     }
 
     test::UdpLogListener logs;
+    std::shared_ptr<PublishFormConfigs> configs_ = PublishFormConfigs::create();
 };
 
 TEST_F(PublishComponentsTest, EachComponentLogsItsOpeningWithTheRecordOnceAndNotOnANewRecord)
@@ -62,9 +64,9 @@ TEST_F(PublishComponentsTest, EachComponentLogsItsOpeningWithTheRecordOnceAndNot
     made.push_back(std::move(douyin));
     made.push_back(std::make_unique<KuaishouPublishComponent>(componentRecord<ViewKuaishouEntity>("k1"), document));
     made.push_back(std::make_unique<ShipinhaoPublishComponent>(componentRecord<ViewShipinhaoEntity>("s1"), document));
-    made.push_back(std::make_unique<ToutiaoPublishComponent>(componentRecord<ViewToutiaoEntity>("t1"), document));
+    made.push_back(std::make_unique<ToutiaoPublishComponent>(componentRecord<ViewToutiaoEntity>("t1"), document, configs_));
     made.push_back(std::make_unique<XhsPublishComponent>(componentRecord<ViewXhsEntity>("x1"), document));
-    made.push_back(std::make_unique<ZhihuPublishComponent>(componentRecord<ViewZhihuEntity>("z1"), document));
+    made.push_back(std::make_unique<ZhihuPublishComponent>(componentRecord<ViewZhihuEntity>("z1"), document, configs_));
 
     const struct {
         const char* line;
@@ -85,7 +87,7 @@ TEST_F(PublishComponentsTest, EachComponentLogsItsOpeningWithTheRecordOnceAndNot
 
 TEST_F(PublishComponentsTest, ToutiaoLoadsItsConfigurationWithoutWaitingAndAFailureLeavesTheLabelsEmpty)
 {
-    ToutiaoPublishComponent failing(componentRecord<ViewToutiaoEntity>("t1"), ViewEntity());
+    ToutiaoPublishComponent failing(componentRecord<ViewToutiaoEntity>("t1"), ViewEntity(), configs_);
     ASSERT_TRUE(server_.waitForRequestsTo(kComponentsToutiaoConfigPath, 1));
     (void)test::pumpUntil([] { return false; }, 100);
     EXPECT_FALSE(failing.config().has_value());
@@ -96,7 +98,7 @@ TEST_F(PublishComponentsTest, ToutiaoLoadsItsConfigurationWithoutWaitingAndAFail
     server_.replyJson("GET", kComponentsToutiaoConfigPath,
                       ok(Json{{"disclaimers", Json{{"network", "取材网络"}, {"personal_creation", "个人原创"}, {"ai_creation", "AI生成"}, {"no", "不声明"}}},
                               {"apis", Json{{"bind_location", "/x"}}}}));
-    ToutiaoPublishComponent loading(componentRecord<ViewToutiaoEntity>("t2"), ViewEntity());
+    ToutiaoPublishComponent loading(componentRecord<ViewToutiaoEntity>("t2"), ViewEntity(), configs_);
     EXPECT_FALSE(loading.config().has_value()) << "the component is made before the answer";
     int refreshes = 0;
     QObject::connect(&loading, &PublishComponent::refreshed, [&] { ++refreshes; });
@@ -107,7 +109,7 @@ TEST_F(PublishComponentsTest, ToutiaoLoadsItsConfigurationWithoutWaitingAndAFail
 
     server_.replyJson("GET", kComponentsZhihuConfigPath,
                       ok(Json{{"disclaimers", Json{{"spoiler", "剧透"}}}, {"apis", Json{{"bind_topics", "/topics"}}}}));
-    ZhihuPublishComponent zhihu(componentRecord<ViewZhihuEntity>("z1"), ViewEntity());
+    ZhihuPublishComponent zhihu(componentRecord<ViewZhihuEntity>("z1"), ViewEntity(), configs_);
     ASSERT_TRUE(test::pumpUntil([&] { return zhihu.config().has_value(); }));
     EXPECT_EQ(zhihu.config()->spoiler, Nullable<QString>(QStringLiteral("剧透")));
     EXPECT_EQ(zhihu.config()->bindTopics, Nullable<QString>(QStringLiteral("/topics")));

@@ -1,8 +1,12 @@
 // The document title field as a user sees it: the hint on an empty field, the
-// length counter, the limit and the large title type.
+// length counter, the limit, the large title type and the insets a narrow
+// field gives up.
 #include "core/config/asset_path.h"
 #include "kit/i18n/localization.h"
 #include "publishing/views/document_title_field.h"
+#include "support/layout_checks.h"
+
+#include <QApplication>
 
 #include <QLayout>
 #include <QLineEdit>
@@ -52,4 +56,31 @@ TEST_F(DocumentTitleFieldTest, CountsWhatIsTypedUpToTheLimit)
     QTest::keyClicks(field.input(), QString(40, QLatin1Char('x')));
     EXPECT_EQ(field.input()->text().size(), 30);
     EXPECT_EQ(field.counterText(), "30/30");
+}
+
+TEST_F(DocumentTitleFieldTest, ANarrowFieldGivesUpItsInsetsSoThatNineCharactersFit)
+{
+    ViewEntity work;
+    work.name = QStringLiteral("春天的第一场雨");
+    DocumentTitleField field(30, work);
+    field.show();
+    const struct {
+        int width;
+        int inset; // 0: between the least and the full inset
+    } cases[] = {{600, 60}, {488, 60}, {368, 0}, {240, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        field.resize(c.width, 60);
+        QApplication::processEvents();
+        const int inset = field.layout()->contentsMargins().left();
+        EXPECT_EQ(field.layout()->contentsMargins().right(), inset);
+        if (c.inset)
+            EXPECT_EQ(inset, c.inset);
+        else
+            EXPECT_TRUE(inset > 18 && inset < 60) << inset;
+    }
+    // At the publish page's least document width the title shows whole.
+    field.resize(368, 60);
+    QApplication::processEvents();
+    EXPECT_EQ(test::cutInputsIn(&field).join(u' ').toStdString(), "");
 }

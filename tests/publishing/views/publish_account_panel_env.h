@@ -111,17 +111,18 @@ inline ViewEntity panelDocument(const char* id, const char* viewType = "article"
     return view;
 }
 
-// The Zhihu and Toutiao components, without a form inside.
+// The Zhihu and Toutiao components, without a form inside or the server's
+// settings.
 inline std::shared_ptr<PublishForms> panelFormTable()
 {
     auto forms = std::make_shared<PublishForms>();
     forms->add(QStringLiteral("zhihu"), [](const PublishRecord& record, const ViewEntity& document,
                                           const PublishFormServices&, QWidget* parent) -> PublishComponent* {
-        return new ZhihuPublishComponent(*record.as<ViewZhihuEntity>(), document, parent);
+        return new ZhihuPublishComponent(*record.as<ViewZhihuEntity>(), document, nullptr, parent);
     });
     forms->add(QStringLiteral("toutiao"), [](const PublishRecord& record, const ViewEntity& document,
                                             const PublishFormServices&, QWidget* parent) -> PublishComponent* {
-        return new ToutiaoPublishComponent(*record.as<ViewToutiaoEntity>(), document, parent);
+        return new ToutiaoPublishComponent(*record.as<ViewToutiaoEntity>(), document, nullptr, parent);
     });
     return forms;
 }
