@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kTopMargin = spaceStep::k2xl;
 constexpr int kGap = spaceStep::kSm;
+// A text starting this close under a dialog's title belongs to its header.
+constexpr int kDialogHeaderLineGap = spaceStep::kLg;
 // Kept free around a toast that needs more than its usual width or height.
 constexpr int kWindowMargin = spaceStep::kLg;
 const char* const kKeepClearOfToasts = "mofanKeepClearOfToasts";
@@ -48,10 +50,11 @@ QColor accentOf(ToastType type, const FixedColors& c)
     return c.toastInfoAccent;
 }
 
-// The bottom of a dialog's title in the window: of its topmost text and the
-// texts beside it; -1 for a dialog that shows no text. A text scrolled up out
-// of the dialog is none.
-int dialogTitleBottom(const QWidget* dialog, QWidget* window)
+// The bottom of a dialog's header in the window: its topmost text, the texts
+// beside it and those stacked right below it (a subtitle) within the
+// dialog's upper third; -1 for a dialog that shows no text. A text scrolled
+// up out of the dialog is none.
+int dialogHeaderBottom(const QWidget* dialog, QWidget* window)
 {
     const QRect box(dialog->mapTo(window, QPoint()), dialog->size());
     QList<QRect> texts;
@@ -65,12 +68,16 @@ int dialogTitleBottom(const QWidget* dialog, QWidget* window)
     }
     if (texts.isEmpty())
         return -1;
-    const QRect topmost = *std::min_element(texts.begin(), texts.end(),
-                                            [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
-    int bottom = topmost.bottom();
-    for (const QRect& text : texts)
-        if (text.top() <= topmost.bottom())
-            bottom = std::max(bottom, text.bottom());
+    std::sort(texts.begin(), texts.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    const int headerLimit = box.top() + box.height() / 3;
+    int bottom = texts.front().bottom();
+    for (const QRect& text : texts) {
+        const bool beside = text.top() <= texts.front().bottom();
+        const bool below = text.top() <= bottom + kDialogHeaderLineGap && text.top() < headerLimit;
+        if (!beside && !below)
+            break;
+        bottom = std::max(bottom, text.bottom());
+    }
     return bottom;
 }
 
@@ -197,15 +204,15 @@ void Toast::place()
             top = std::max(top, other->geometry().bottom() + 1 + kGap);
     }
     fitBelow(top);
-    // Over an open dialog whose title it would cover (a dialog too tall to
-    // leave it room above), it stands just below that title.
+    // Over an open dialog whose header it would cover (a dialog too tall to
+    // leave it room above), it stands just below the title and its subtitle.
     for (QWidget* dialog : shownModalDialogs(window)) {
-        const int titleBottom = dialogTitleBottom(dialog, window);
+        const int headerBottom = dialogHeaderBottom(dialog, window);
         const QRect box(dialog->mapTo(window, QPoint()), dialog->size());
-        const QRect title(box.left(), box.top(), box.width(), titleBottom - box.top() + 1);
+        const QRect header(box.left(), box.top(), box.width(), headerBottom - box.top() + 1);
         const QRect shown((window->width() - width()) / 2, top, width(), height());
-        if (titleBottom >= 0 && shown.intersects(title)) {
-            top = titleBottom + 1 + kGap;
+        if (headerBottom >= 0 && shown.intersects(header)) {
+            top = headerBottom + 1 + kGap;
             fitBelow(top);
         }
     }

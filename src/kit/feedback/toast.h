@@ -3,9 +3,10 @@
 // that closes by itself after its duration, at the top centre of the window
 // of the widget given, or of the application's root window without one; over
 // an open dialog too tall to leave it room above, just below the dialog's
-// title (its topmost text). The message wraps only where it is wider than the
-// toast (420 px at most, wider where the window's height would not hold it). Its colours are the theme's:
-// the surface tinted with the type's accent, the accent as its border.
+// header (its topmost text and a subtitle stacked under it). The message
+// wraps only where it is wider than the toast (420 px at most, wider where
+// the window's height would not hold it). Its colours are the theme's: the
+// surface tinted with the type's accent, the accent as its border.
 // Information and warning toasts hold their countdown while the pointer is
 // on them, so a person can finish reading; success and error toasts do not.
 // Durations run on the app Clock.

@@ -120,7 +120,7 @@ TEST_F(ToastTest, ToastsStandBelowAHeaderThatMustStayClear)
     EXPECT_LT(visibleToasts().front()->geometry().top(), headerInWindow.bottom());
 }
 
-TEST_F(ToastTest, OverAnOpenDialogToastsCoverNoTitle)
+TEST_F(ToastTest, OverAnOpenDialogToastsCoverNeitherItsTitleNorItsSubtitle)
 {
     const struct {
         const char* name;
@@ -134,8 +134,11 @@ TEST_F(ToastTest, OverAnOpenDialogToastsCoverNoTitle)
         auto* column = new QVBoxLayout(dialog);
         auto* title = new GeneralText({.text = QStringLiteral("选择发布账号"), .fontSize = 18});
         column->addWidget(title);
-        column->addWidget(new QLabel(QStringLiteral("账号列表")));
+        auto* subtitle = new QLabel(QStringLiteral("勾选要发布的账号，确定后为每个账号建一条发布记录。"));
+        column->addWidget(subtitle);
         column->addStretch(1);
+        // Content far below the header may be covered for a moment.
+        column->addWidget(new QLabel(QStringLiteral("账号列表")));
         runDetached(showModalDialog(dialog, &window));
         test::processPendingEvents();
         ASSERT_TRUE(dialog->isVisible());
@@ -144,10 +147,12 @@ TEST_F(ToastTest, OverAnOpenDialogToastsCoverNoTitle)
         showInfoToast(&window, "已保存");
         const QRect dialogBox(dialog->mapTo(&window, QPoint()), dialog->size());
         const QRect titleBox(title->mapTo(&window, QPoint()), title->size());
+        const QRect subtitleBox(subtitle->mapTo(&window, QPoint()), subtitle->size());
         const auto toasts = visibleToasts();
         ASSERT_EQ(toasts.size(), 2);
         for (const Toast* toast : toasts) {
             EXPECT_FALSE(toast->geometry().intersects(titleBox)) << toast->message().toStdString();
+            EXPECT_FALSE(toast->geometry().intersects(subtitleBox)) << toast->message().toStdString();
             EXPECT_TRUE(window.rect().contains(toast->geometry()));
             EXPECT_EQ(toast->geometry().intersects(dialogBox), !c.above);
         }
