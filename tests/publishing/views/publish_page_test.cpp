@@ -313,8 +313,6 @@ private:
     std::shared_ptr<FakeClock> clock_;
 };
 
-class LeavingPublishPageTest : public PublishPageTest, protected mofan::test::ApiEnv {};
-
 // The page's run against the loopback server: a passing Zhihu check and the
 // engine above on a clock of the test's.
 class PublishPageRunTest : public PublishPageTest, protected mofan::test::ApiEnv {
@@ -356,6 +354,14 @@ protected:
         record.viewZhihuCookies = QList<ViewZhihuCookieEntity>{cookie};
         return record;
     }
+    // The article as the server gives it, with text enough for the checks.
+    static Json serverDocument(const char* id)
+    {
+        return Json{{"id", id}, {"user_workspace_id", "ws-1"}, {"version", "1"}, {"name", "文档"},
+                    {"created_at_format", "2024/05/06 10:00"}, {"view_type", "article"}, {"cover_type", 1},
+                    {"status", "draft"},
+                    {"content", R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"今天的正文有足够多的文字"}]}}]}})"}};
+    }
     static ViewEntity article(const char* id)
     {
         ViewEntity view;
@@ -369,51 +375,21 @@ protected:
     std::shared_ptr<LeavingPageEngine> engine = std::make_shared<LeavingPageEngine>(clock);
 };
 
+class LeavingPublishPageTest : public PublishPageRunTest {};
+
 } // namespace
 
 TEST_F(LeavingPublishPageTest, ARunOnThePlatformsWhenThePageGoesStillReportsItsJobAndMarksItsDocument)
 {
     signIn(Json{{"uuid", "u-page"}, {"username", "作者"}, {"token", "tok-page"}});
-    Json document{{"id", "doc1"}, {"user_workspace_id", "ws-1"}, {"version", "1"}, {"name", "文档"},
-                  {"created_at_format", "2024/05/06 10:00"}, {"view_type", "article"}, {"cover_type", 1},
-                  {"status", "draft"},
-                  {"content", R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"今天的正文有足够多的文字"}]}}]}})"}};
-    server_.replyJson("POST", PublishIIBloc::kDocumentPath, ok(document));
+    server_.replyJson("POST", PublishIIBloc::kDocumentPath, ok(serverDocument("doc1")));
     server_.replyJson("POST", PublishIIBloc::kUpdateJobPath, ok(nullptr));
     server_.replyJson("POST", PublishIIBloc::kMarkDocumentPath, ok(nullptr));
-    auto clock = std::make_shared<FakeClock>();
-    auto engine = std::make_shared<LeavingPageEngine>(clock);
-    auto engines = std::make_shared<PublishEngines>();
-    engines->add(engine);
-    auto run = std::make_shared<PublishRunServices>();
-    run->validation = mofan::test::validationServices(mofan::test::LoginAnswer::loggedIn);
-    run->engines = engines;
-    run->clock = clock;
-    auto list = viewList;
-    PublishPageServices services;
-    services.viewList = [list] { return list; };
-    services.run = run;
-    auto page = std::make_unique<PublishPage>(appearance, std::move(services));
-    page->show();
-    processPendingEvents();
-
-    PlatformEntity account;
-    account.id = QStringLiteral("a1");
-    account.platform = QStringLiteral("zhihu");
-    ViewZhihuEntity record;
-    record.id = QStringLiteral("z1");
-    record.name = QStringLiteral("标题");
-    record.bindTopics = QStringLiteral("[\"a\"]");
-    ViewZhihuCookieEntity cookie;
-    cookie.platform = QStringLiteral("zhihu");
-    cookie.platformEntity = account;
-    record.viewZhihuCookies = QList<ViewZhihuCookieEntity>{cookie};
+    auto page = makeRunPage();
     PublishIIState state;
-    state.platforms = {account};
-    ViewEntity chosen;
-    chosen.id = QStringLiteral("doc1");
-    chosen.viewType = QStringLiteral("article");
-    state.selectView = chosen;
+    state.platforms = {runAccount("a1")};
+    state.selectView = article("doc1");
+    const ViewZhihuEntity record = runRecord("z1", "a1");
     state.zhihuViews.insert(record.id, record);
     page->publishBloc()->emit(state);
     PublishJob job;
@@ -441,11 +417,7 @@ TEST_F(LeavingPublishPageTest, ARunOnThePlatformsWhenThePageGoesStillReportsItsJ
 TEST_F(PublishPageRunTest, APressPublishesItsDocumentAloneWhenAnotherIsChosenWhileItsJobIsAskedFor)
 {
     signIn(Json{{"uuid", "u-page"}, {"username", "作者"}, {"token", "tok-page"}});
-    const Json document{{"id", "page-press-a"}, {"user_workspace_id", "ws-1"}, {"version", "1"}, {"name", "文档"},
-                        {"created_at_format", "2024/05/06 10:00"}, {"view_type", "article"}, {"cover_type", 1},
-                        {"status", "draft"},
-                        {"content", R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"今天的正文有足够多的文字"}]}}]}})"}};
-    server_.replyJson("POST", PublishIIBloc::kDocumentPath, ok(document));
+    server_.replyJson("POST", PublishIIBloc::kDocumentPath, ok(serverDocument("page-press-a")));
     server_.replyJson("POST", PublishIIBloc::kUpdateJobPath, ok(nullptr));
     server_.replyJson("POST", PublishIIBloc::kMarkDocumentPath, ok(nullptr));
     server_.replyJson("POST", PublishIIBloc::kViewDataPath,
