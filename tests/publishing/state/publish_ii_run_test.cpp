@@ -359,8 +359,9 @@ TEST_F(PublishRunTest, ARunPublishesThePressedDocumentWhateverHappensWhileItsLoc
         EXPECT_EQ(report["toutiao_view_id"], "t1");
         EXPECT_EQ(report["toutiao_view_ids"], Json::array({"t1"}));
         for (const test::RecordedRequest& request : server_.requests()) {
-            if (request.json().is_object() && request.json().value("view_id", std::string()) == "doc2")
+            if (request.json().is_object() && request.json().value("view_id", std::string()) == "doc2") {
                 EXPECT_EQ(request.path, PublishIIBloc::kViewDataPath) << "doc2 is only read";
+            }
         }
         // The state shows what the run publishes.
         const PublishIIState& end = bloc_->state();
