@@ -1,9 +1,18 @@
 // Writing an article end to end in the composed app: the sidebar's control
 // creates it, "/creationII" lists and opens it, typing is saved locally and
 // uploaded by the article sync, and a new launch over the same data folder
-// lists the article and opens the typed text. Also: a user without
-// workspaces gets the failure page and no view list.
+// lists the article and opens the typed text. Also: the header's delete
+// button deletes nothing while a run's result stands in for the document,
+// and a user without workspaces gets the failure page and no view list.
 #include "publish_flow_env.h"
+
+#include "kit/icons/svg_icon.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/theme_colors_of.h"
+#include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/publish_result_view.h"
+#include "shell/header/app_header.h"
+#include "workspace/services/workspace_view_api.h"
 
 using namespace mofan;
 using namespace mofan::test;
@@ -75,6 +84,62 @@ TEST_F(PublishFlowTest, ANewArticleIsTypedSyncedAndFoundAgainAfterARestart)
     ASSERT_TRUE(pumpUntil([&] { return editorOpenOn("101"); }));
     EXPECT_EQ(cards(), "101*");
     EXPECT_EQ(shownText(), "Day one，写作！");
+}
+
+TEST_F(PublishFlowTest, WhileARunsResultShowsTheHeadersDeleteButtonDeletesNothing)
+{
+    replyProfile(Json::array({Json{{"id", "1"}, {"name", "默认"}, {"uuid", "w-1"}}}));
+    server_.replyJson("POST", kPaginate,
+                      ok(Json{{"data", Json::array({serverView("401", "1", "春日骑行"), serverView("402", "1", "探店")})},
+                              {"has_more", false}}));
+    server_.handle("POST", kView, [](const test::RecordedRequest& request) {
+        return test::Reply::json(ok(serverView(request.json()["view_id"].get<std::string>(), "1")));
+    });
+    const std::string deletePath = WorkspaceViewApi::kDeletePath;
+    server_.replyJson("POST", deletePath, ok(nullptr));
+    MainFrame* frame = launch();
+    ASSERT_TRUE(frame);
+    RouteHistory::instance().pushRoute(routes::creationII);
+    ASSERT_TRUE(pumpUntil([&] { return editorOpenOn("401"); }));
+    const std::shared_ptr<ViewListBloc> list = frame->holders().read<ViewListBloc>();
+    ASSERT_EQ(list->state().views.size(), 2);
+    const ViewEntity shown = list->state().views[0];
+    const ViewEntity other = list->state().views[1];
+    AppHeader* header = frame->header();
+    auto deleteButton = [header] { return header->creationTools()->findChild<QWidget*>("deleteViewButton"); };
+    const QColor grey = themeOf(header).fixedColors.arrowDisabled;
+
+    // A run of 401 publishes: its result stands in for the list and the
+    // document, while 401 stays selected in the hidden list.
+    std::shared_ptr<PublishIIBloc> bloc = page()->publishBloc();
+    PublishIIState publishing = bloc->state();
+    publishing.isPublishing = true;
+    publishing.selectView = shown;
+    bloc->emit(publishing);
+    processPendingEvents();
+    ASSERT_TRUE(qobject_cast<PublishResultView*>(page()->shownView()));
+    EXPECT_FALSE(header->isDeleteEnabled());
+    EXPECT_EQ(deleteButton()->findChild<SvgIcon*>()->tint(), grey);
+    QTest::mouseClick(deleteButton(), Qt::LeftButton);
+    processPendingEvents();
+
+    // Back on the document, the user chooses 402 and deletes it.
+    publishing = bloc->state();
+    publishing.isPublishing = false;
+    bloc->emit(publishing);
+    processPendingEvents();
+    list->add(selectViewEvent(other));
+    ASSERT_TRUE(pumpUntil([&] { return editorOpenOn("402"); }));
+    EXPECT_TRUE(header->isDeleteEnabled());
+    EXPECT_NE(deleteButton()->findChild<SvgIcon*>()->tint(), grey);
+    QTest::mouseClick(deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !cards().contains(QStringLiteral("402")); }));
+
+    QStringList deleted;
+    for (const test::RecordedRequest& request : server_.requestsTo(deletePath))
+        deleted << QString::fromStdString(request.json()["view_id"].get<std::string>());
+    EXPECT_EQ(deleted, QStringList{QStringLiteral("402")}) << "the document shown only";
+    EXPECT_TRUE(cards().contains(QStringLiteral("401")));
 }
 
 TEST_F(PublishFlowTest, AUserWithoutWorkspacesGetsTheFailurePageAndNoViewList)

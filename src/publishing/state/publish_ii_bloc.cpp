@@ -248,7 +248,7 @@ QCoro::Task<> PublishIIBloc::selectView(ViewEntity view)
 void PublishIIBloc::applySelection(const ViewEntity& view, const Result<Json>& loaded)
 {
     pendingSelection_.reset();
-    QString firstWithRecords;
+    QString toOpen;
     if (loaded.isLeft()) {
         logError(QStringLiteral("刷新视图数据失败"), loaded.failure().msg);
         // The records held are the shown document's: another one shows none
@@ -265,18 +265,32 @@ void PublishIIBloc::applySelection(const ViewEntity& view, const Result<Json>& l
             return;
         }
     } else {
-        emitChanged([](PublishIIState& s) {
-            s.openPlatform.clear();
-            s.openIndexPerPlatform = {};
-        });
+        // The document shown, chosen again (its panel made anew after a
+        // change of its media), keeps its open platform and record.
+        const bool again = state().selectView && state().selectView->id == view.id;
+        if (!again)
+            emitChanged([](PublishIIState& s) {
+                s.openPlatform.clear();
+                s.openIndexPerPlatform = {};
+            });
         // An element that is no map ends here, before the document is set.
         const PublishIIState withRecords = publishBlocRecordsFromViewData(state(), loaded.value());
         emitChanged([&withRecords](PublishIIState& s) { s = withRecords; });
-        firstWithRecords = publishBlocFirstPlatformWithRecords(state(), view);
+        const QString open = state().openPlatform;
+        const std::vector<QString> keys = publishBlocCandidatePlatforms(state(), view);
+        const bool openStays = again && std::find(keys.begin(), keys.end(), open) != keys.end()
+            && !boundAccountsOf(state(), open).isEmpty();
+        if (again && !openStays)
+            emitChanged([](PublishIIState& s) {
+                s.openPlatform.clear();
+                s.openIndexPerPlatform = {};
+            });
+        toOpen = openStays ? open : publishBlocFirstPlatformWithRecords(state(), view);
     }
     emitChanged([&view](PublishIIState& s) { s.selectView = view; });
-    if (!firstWithRecords.isEmpty())
-        add(PublishIIEventOpenPlatform{firstWithRecords});
+    // A platform that stays open keeps its index while that points at a record.
+    if (!toOpen.isEmpty())
+        add(PublishIIEventOpenPlatform{toOpen});
 }
 
 Nullable<ViewEntity> PublishIIBloc::chosenView() const

@@ -7,15 +7,16 @@
 // state afresh after each await. `initial` loads the user's bound accounts
 // and changes nothing when that fails; `resetValidateTime` clears the time
 // of the last failed validation. Choosing a document loads its records of
-// every platform and keeps the open platform and record pointing at one that
-// exists; when the read fails, a document other than the one shown before
-// shows none of that one's records. Of the record reads of a selection and of the
-// refreshes after writes, only the latest one's answer is taken: documents
-// chosen quickly on a slow network end on the last one, and a refresh of a
-// document no longer chosen is not sent. Of two form edits of one record on
-// their way, the record the later one's reply carries is kept; an edit's
-// reply replaces only a record still listed, so it lands on no other
-// document and brings back no deleted record.
+// every platform and opens the first platform with records; the document
+// shown, chosen again (its panel made anew), keeps its open platform and
+// index while they still point at a record. When the read fails, a document
+// other than the one shown before shows none of that one's records. Of the
+// record reads of a selection and of the refreshes after writes, only the
+// latest one's answer is taken: documents chosen quickly on a slow network
+// end on the last one, and a refresh of a document no longer chosen is not
+// sent. Of two form edits of one record on their way, the record the later
+// one's reply carries is kept; an edit's reply replaces only a record still
+// listed, so it lands on no other document and brings back no deleted record.
 //
 // `clickPublish` runs a publish of the press it carries (`PublishPress`, the
 // document and its records pinned when go-publish was pressed), whatever is

@@ -10,6 +10,7 @@
 #include "publishing/views/view_grid.h"
 #include "publishing/views/works_panel.h"
 #include "shell/appearance/appearance_settings_cubit.h"
+#include "shell/header/app_header.h"
 #include "shell/main_frame/main_frame.h"
 #include "workspace/state/view_list_bloc.h"
 
@@ -32,6 +33,15 @@ QString& lastClearedViewId()
 {
     static QString id;
     return id;
+}
+
+// The header's delete button deletes the list's selected document: it is off
+// while a run's result stands in for the list and the document.
+void offerDeleteInHeader(const QWidget* page, bool offered)
+{
+    MainFrame* frame = MainFrame::of(page);
+    if (frame && frame->header())
+        frame->header()->setDeleteEnabled(offered);
 }
 
 void sendClearAfterPublished(ViewListBloc& list, const ViewEntity& document)
@@ -99,6 +109,7 @@ PublishPage::~PublishPage()
     publishSubscription_.cancel();
     appearanceSubscription_.cancel();
     publish_->close();
+    offerDeleteInHeader(this, true);
 }
 
 std::shared_ptr<ViewListBloc> PublishPage::viewList() const
@@ -123,6 +134,7 @@ void PublishPage::rebuild()
     const std::shared_ptr<ViewListBloc> views = viewList();
     const PublishIIState& publishing = publish_->state();
     const AppearanceSettingsState appearance = appearance_ ? appearance_->state() : AppearanceSettingsState{};
+    offerDeleteInHeader(this, !publishing.isPublishing);
     // Only a change of what the page shows builds it anew: the open editor
     // stays through theme and sidebar changes.
     const int layout = (publishing.isPublishing ? 1 : 0) | (appearance.isGridView ? 2 : 0)
@@ -218,9 +230,11 @@ void PublishPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Made before the router placed it in the main frame: now it can reach
-    // the frame's view list.
+    // the frame's view list and header.
     if (builtWithoutList_ && viewList())
         rebuild();
+    else
+        offerDeleteInHeader(this, !publish_->state().isPublishing);
 }
 
 void PublishPage::resizeEvent(QResizeEvent* event)

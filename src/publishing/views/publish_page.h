@@ -7,7 +7,9 @@
 // beside the publish work area, which takes the whole width while the panel
 // is hidden. A page too narrow for the panel beside a usable document (and
 // the account panel) leaves the panel out until it is wide enough again; the
-// appearance flag stays as the user set it.
+// appearance flag stays as the user set it. While the result shows, the
+// header's delete button is off: it acts on the list's selected document,
+// which the result hides.
 //
 // Once a run has passed its checks the published document's local copy is
 // taken off the list, once per document id for the whole process: a result

@@ -152,6 +152,9 @@ void GoPublishButton::followChosenDocument(const PublishIIState& state)
     // While the shown document's records are on their way the bloc still
     // holds the one before: a press could only be refused.
     setEnabled(shownId_.isEmpty() || (state.selectView && state.selectView->id == shownId_));
+    // A press is ignored from the job request until the run's checks end:
+    // the button says so.
+    setLoading(pressing_ || state.isLocked);
 }
 
 QCoro::Task<> GoPublishButton::press()
@@ -160,10 +163,13 @@ QCoro::Task<> GoPublishButton::press()
     if (pressing_ || (bloc_ && bloc_->state().isLocked))
         co_return;
     pressing_ = true;
+    setLoading(true);
     QCoro::Task<> publishing = publishSelectedView(bloc_, QPointer<QWidget>(this), current_, shownId_);
     co_await std::move(publishing);
-    if (self)
-        self->pressing_ = false;
+    if (!self)
+        co_return;
+    self->pressing_ = false;
+    self->setLoading(self->bloc_ && self->bloc_->state().isLocked);
 }
 
 GoPublishBar::GoPublishBar(std::shared_ptr<PublishIIBloc> bloc, CurrentDocument current, QWidget* parent)

@@ -15,8 +15,9 @@
 // server refuses, or a server that cannot be reached, shows the same error
 // and tells the bloc nothing. The button sends no second job while its job
 // request is on its way or the bloc's run is being checked: the bloc would
-// ignore that job's run and leave it open on the server. The button also shows, for 4 s, that a run's
-// checks failed, and then clears the bloc's time of that failure.
+// ignore that job's run and leave it open on the server. Meanwhile it shows
+// itself busy (the kit button's loading state). It also shows, for 4 s, that
+// a run's checks failed, and then clears the bloc's time of that failure.
 #include "kit/buttons/general_button.h"
 #include "kit/layout/horizontal_divider.h"
 #include "records/broadcast.h"

@@ -162,6 +162,46 @@ private:
     std::function<bool()> enabled_;
 };
 
+// The delete button: in the icon colour while on; while off in the grey of
+// an arrow that cannot go, and a press does nothing.
+class HeaderDeleteButton : public Tappable {
+public:
+    HeaderDeleteButton(bool on, std::function<void()> remove)
+        : HeaderDeleteButton(new SvgIcon(QStringLiteral("assets/icons/16x/delete.svg"), QSize(kDeleteIcon, kDeleteIcon)),
+                             on, std::move(remove))
+    {
+    }
+    void setOn(bool on)
+    {
+        on_ = on;
+        refresh();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        Tappable::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            refresh();
+    }
+
+private:
+    HeaderDeleteButton(SvgIcon* icon, bool on, std::function<void()> remove)
+        : Tappable(new HoverHighlightBox(icon, kArrowBox.width(), kArrowBox.height(), {6, 4, 6, 4}),
+                   [this, remove] {
+                       if (on_ && remove)
+                           remove();
+                   }),
+          icon_(icon), on_(on)
+    {
+        refresh();
+    }
+    void refresh() { icon_->setColor(on_ ? QColor() : themeOf(this).fixedColors.arrowDisabled); }
+
+    SvgIcon* icon_;
+    bool on_;
+};
+
 AppHeader::AppHeader(Ref<UserInfo> profile, std::shared_ptr<AppearanceSettingsCubit> appearance, Actions actions,
                      QWidget* parent)
     : QWidget(parent), profile_(std::move(profile)), appearance_(std::move(appearance)), actions_(std::move(actions))
@@ -223,6 +263,15 @@ void AppHeader::setHeaderLead(int lead)
     placeLayers();
 }
 
+void AppHeader::setDeleteEnabled(bool enabled)
+{
+    if (enabled == deleteEnabled_)
+        return;
+    deleteEnabled_ = enabled;
+    if (delete_)
+        delete_->setOn(enabled);
+}
+
 void AppHeader::refreshArrows()
 {
     back_->refresh();
@@ -235,6 +284,7 @@ void AppHeader::rebuildRouteParts()
         creationTools_->hide();
         creationTools_->deleteLater();
         creationTools_ = nullptr;
+        delete_ = nullptr;
     }
     if (toggles_) {
         toggles_->hide();
@@ -270,12 +320,9 @@ QWidget* AppHeader::buildCreationTools()
                                      appearance->setGridView(true);
                              });
     grid->setObjectName(QStringLiteral("gridViewButton"));
-    auto* remove = new Tappable(new HoverHighlightBox(new SvgIcon(QStringLiteral("assets/icons/16x/delete.svg"),
-                                                                  QSize(kDeleteIcon, kDeleteIcon)),
-                                                      kArrowBox.width(), kArrowBox.height(), {6, 4, 6, 4}),
-                                actions_.deleteSelectedView);
-    remove->setObjectName(QStringLiteral("deleteViewButton"));
-    auto* tools = row({new QWidget, row({list, grid}), new QWidget, remove, new VerticalDivider(kDividerHeight)});
+    delete_ = new HeaderDeleteButton(deleteEnabled_, actions_.deleteSelectedView);
+    delete_->setObjectName(QStringLiteral("deleteViewButton"));
+    auto* tools = row({new QWidget, row({list, grid}), new QWidget, delete_, new VerticalDivider(kDividerHeight)});
     auto* layout = static_cast<QHBoxLayout*>(tools->layout());
     layout->itemAt(0)->widget()->setFixedSize(kGapBeforeTools, 1);
     layout->itemAt(2)->widget()->setFixedSize(kGapBeforeDelete, 1);

@@ -1,8 +1,10 @@
 #pragma once
 // The header inside the title row: back and forward arrows after a lead space
 // that follows the sidebar width; on "/creationII" the list/grid switch and
-// the delete button; in the middle the three panel toggles of "/creationII"
-// and "/ai_agent"; at the right the notification button and the user area.
+// the delete button, which acts only while it is on (grey and inert while
+// off, as an arrow that cannot go); in the middle the three panel toggles of
+// "/creationII" and "/ai_agent"; at the right the notification button and
+// the user area.
 #include "core/user/user_info.h"
 #include "records/broadcast.h"
 #include "records/ref.h"
@@ -21,6 +23,7 @@ namespace mofan {
 
 class AppearanceSettingsCubit;
 class HeaderArrow;
+class HeaderDeleteButton;
 
 class AppHeader : public QWidget {
     Q_OBJECT
@@ -44,6 +47,12 @@ public:
     void setRoute(std::optional<QString> route);
     void setHeaderLead(int lead);
     int headerLead() const { return lead_; }
+
+    // The publish page turns the delete button off while no document of the
+    // list stands where the user looks (a run's result); it stays so through
+    // the header's rebuilds until turned on again.
+    void setDeleteEnabled(bool enabled);
+    bool isDeleteEnabled() const { return deleteEnabled_; }
 
     // What the header shows, for tests and the frame.
     QWidget* backArrow() const;
@@ -80,6 +89,8 @@ private:
     HeaderArrow* back_ = nullptr;
     HeaderArrow* forward_ = nullptr;
     QWidget* creationTools_ = nullptr;
+    HeaderDeleteButton* delete_ = nullptr;
+    bool deleteEnabled_ = true;
     QWidget* toggles_ = nullptr;
     UserArea* userArea_ = nullptr;
     QList<QPointer<QWidget>> items_;

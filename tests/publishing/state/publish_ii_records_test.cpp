@@ -150,6 +150,47 @@ TEST_F(PublishIIRecordsTest, SelectViewClearsLoadsSetsTheDocumentThenOpensTheFir
     EXPECT_TRUE(errors_->errors.isEmpty()) << errors_->errors.join(u'\n').toStdString();
 }
 
+TEST_F(PublishIIRecordsTest, TheShownDocumentChosenAgainKeepsItsOpenPlatformAndIndexWhileTheyStillExist)
+{
+    struct Case {
+        const char* name;
+        const char* chosen; // doc1 is shown, Toutiao's second record open
+        std::vector<std::string> toutiao;
+        const char* opened;
+        std::int64_t index;
+    };
+    const Case cases[] = {
+        {"both still there", "doc1", {"t1", "t2"}, "toutiao", 1},
+        {"the index past the records now", "doc1", {"t1"}, "toutiao", 0},
+        {"the platform without records now", "doc1", {}, "zhihu", 0},
+        {"another document starts from the first platform", "doc2", {"t1", "t2"}, "zhihu", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PublishIIState shown = bloc_->state();
+        shown.selectView = recordsArticle("doc1");
+        shown.openPlatform = u"toutiao"_qs;
+        shown.openIndexPerPlatform = {{u"toutiao"_qs, 1}};
+        bloc_->emit(shown);
+        replyViewData(Json{{"zhihu_views", recordsJson<ViewZhihuEntity>({"z1"})},
+                           {"toutiao_views", recordsJson<ViewToutiaoEntity>(c.toutiao)}});
+        subscription_.cancel();
+        states_.clear();
+        watch();
+        // The panel made anew for a change of the shown document (a cover
+        // chosen) chooses it again.
+        addAndSettle(PublishIIEventSelectView{recordsArticle(c.chosen)});
+
+        EXPECT_EQ(bloc_->state().selectView->id, QString::fromLatin1(c.chosen));
+        EXPECT_EQ(bloc_->state().openPlatform, QString::fromLatin1(c.opened));
+        EXPECT_EQ(bloc_->state().openIndexPerPlatform.value(QString::fromLatin1(c.opened), -1), c.index);
+        if (c.index == 1) {
+            for (const PublishIIState& s : states_)
+                EXPECT_EQ(s.openPlatform, u"toutiao"_qs) << "no other tab on the way";
+        }
+    }
+}
+
 TEST_F(PublishIIRecordsTest, AFailingViewDataLogsSetsTheDocumentAndKeepsOnlyItsOwnRecords)
 {
     struct Case {

@@ -1,7 +1,8 @@
-// The go-publish bar against the loopback server: what a press sends and
-// when it sends nothing, the toast of a refused or unreachable job request
-// and of failed checks; and the hint, the accounts-page button and the
-// divider the page and the panel place.
+// The go-publish bar against the loopback server: what a press sends, that
+// the button shows itself busy while a press waits, when a press sends
+// nothing, the toast of a refused or unreachable job request and of failed
+// checks; and the hint, the accounts-page button and the divider the page
+// and the panel place.
 #include "publishing/views/publish_panel_controls.h"
 
 #include "core/clock/fake_clock.h"
@@ -151,7 +152,7 @@ TEST_F(GoPublishTest, APanelsPressPublishesNoOtherDocumentThanItsOwn)
     EXPECT_EQ(server_.requestsTo(kGoPublishJobPath)[0].json()["view_id"], "doc2");
 }
 
-TEST_F(GoPublishTest, APressWhileTheJobIsAskedForOrTheRunIsCheckedSendsNoSecondJob)
+TEST_F(GoPublishTest, APressWhileTheJobIsAskedForOrTheRunIsCheckedSendsNoSecondJobAndTheButtonShowsItBusy)
 {
     auto gate = std::make_shared<test::ReplyGate>();
     const Json created = ok(goPublishJob());
@@ -166,16 +167,21 @@ TEST_F(GoPublishTest, APressWhileTheJobIsAskedForOrTheRunIsCheckedSendsNoSecondJ
         return test::Reply::json(Json{{"code", 1}, {"data", nullptr}, {"msg", "稍后"}});
     });
     bloc_->emit(publishable(panelDocument("doc1")));
+    GoPublishButton* button = bar_->button();
+    EXPECT_FALSE(button->isLoading());
     press();
     ASSERT_TRUE(server_.waitForRequestsTo(kGoPublishJobPath, 1));
+    EXPECT_TRUE(button->isLoading()) << "the job is asked for";
     press();
     gate->open();
     ASSERT_TRUE(server_.waitForRequestsTo(PublishIIBloc::kDocumentPath, 1));
     ASSERT_TRUE(bloc_->state().isLocked);
+    EXPECT_TRUE(button->isLoading()) << "the run is checked";
     press();
     documentGate->open();
     ASSERT_TRUE(test::pumpUntil([&] { return !bloc_->state().isLocked; }));
     EXPECT_EQ(server_.requestCount(kGoPublishJobPath), 1u);
+    EXPECT_FALSE(button->isLoading());
 
     // Once the run has ended, a press asks again.
     press();

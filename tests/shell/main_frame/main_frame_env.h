@@ -91,6 +91,7 @@ protected:
         };
         o.extensions.beforeOpen.push_back(
             {routes::my, [this](MainFrame&) { openMyCalls_ << root_->router()->location(); }});
+        o.extensions.deleteSelected = [this](MainFrame&) { ++deletesAsked_; };
         if (provideHolders_)
             o.extensions.holders.push_back(provideHolders_);
         return o;
@@ -103,6 +104,7 @@ protected:
     // The frame-wide holders a test wants (none unless set before open()).
     std::function<void(MainFrame&, const Ref<UserInfo>&)> provideHolders_;
     QStringList openMyCalls_; // the location each time "/my" was about to open
+    int deletesAsked_ = 0;    // the header's delete button acted
 };
 
 } // namespace mofan::test

@@ -230,6 +230,37 @@ TEST_F(MainFrameTest, PanelTogglesActOnTheFlagsOfTheirPage)
     EXPECT_FALSE(frame_->header()->creationTools());
 }
 
+TEST_F(MainFrameTest, TheDeleteButtonActsOnlyWhileOnAndIsGreyWhileOff)
+{
+    open(routes::creationII);
+    AppHeader* header = frame_->header();
+    auto button = [header] { return header->creationTools()->findChild<QWidget*>("deleteViewButton"); };
+    auto tint = [&] { return button()->findChild<SvgIcon*>()->tint(); };
+    const QColor on = tint();
+    const QColor grey = themeOf(header).fixedColors.arrowDisabled;
+    ASSERT_NE(on, grey);
+    tap(button());
+    EXPECT_EQ(deletesAsked_, 1);
+
+    header->setDeleteEnabled(false);
+    EXPECT_EQ(tint(), grey);
+    tap(button());
+    EXPECT_EQ(deletesAsked_, 1) << "off: a press deletes nothing";
+    // The tools built again (the grid switch) keep it off.
+    tap(header->creationTools()->findChild<QWidget*>("gridViewButton"));
+    processPendingEvents();
+    ASSERT_TRUE(root_->appearanceSettings()->state().isGridView);
+    EXPECT_FALSE(header->isDeleteEnabled());
+    EXPECT_EQ(tint(), grey);
+    tap(button());
+    EXPECT_EQ(deletesAsked_, 1);
+
+    header->setDeleteEnabled(true);
+    EXPECT_EQ(tint(), on);
+    tap(button());
+    EXPECT_EQ(deletesAsked_, 2);
+}
+
 TEST_F(MainFrameTest, TappingTheHighlightedEntryAddsNoHistory)
 {
     open();
