@@ -27,6 +27,13 @@ QString failureText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// What a failed list or next page says; the colon is the full-width one of
+// Chinese text.
+QString failureMessage(const QString& reason)
+{
+    return reason.isEmpty() ? UserResourceBloc::kListFailed : UserResourceBloc::kListFailed + QStringLiteral("：") + reason;
+}
+
 // The page of a list reply; a refusal throws the server's message.
 QCoro::Task<ResourcePage> pageOf(QCoro::Task<Result<ApiResult>> request)
 {
@@ -75,21 +82,13 @@ QCoro::Task<std::optional<QString>> UserResourceBloc::uploadFiles(QStringList pa
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ResourcePage>> UserResourceBloc::listPage(std::int64_t beforeId, QString category,
-                                                                    QString query)
-{
-    const Result<ApiResult> reply = co_await api_.listPage(beforeId, category, query);
-    if (reply.isLeft())
-        co_return std::nullopt;
-    co_return ResourcePage::fromJson(reply.value().data.valueOr(Json()));
-}
-
-RequestOrder::Ticket UserResourceBloc::startList(UserResourceState next)
+RequestOrder::Ticket UserResourceBloc::startList(UserResourceState next, const QString& category)
 {
     const RequestOrder::Ticket ticket = listOrder_.take();
     listPending_ = true;
     next.isLoading = true;
     next.listFailure.clear();
+    next.pendingCategory = category;
     emit(std::move(next));
     return ticket;
 }
@@ -129,6 +128,9 @@ void UserResourceBloc::showList(const QString& category, const ResourcePage& pag
     next.selectedResources = {};
     next.isLoading = loadingNow();
     next.listFailure.clear();
+    next.pendingCategory.clear();
+    next.pageFailure.clear();
+    ++next.shownLists;
     emit(std::move(next));
 }
 
@@ -141,15 +143,8 @@ void UserResourceBloc::failList(const QString& reason)
         listCategory_ = state().currentCategory;
     UserResourceState next = state();
     next.isLoading = loadingNow();
-    next.listFailure = reason.isEmpty() ? kListFailed : kListFailed + QStringLiteral(": ") + reason;
-    emit(std::move(next));
-}
-
-void UserResourceBloc::endPage()
-{
-    pagePending_ = false;
-    UserResourceState next = state();
-    next.isLoading = loadingNow();
+    next.listFailure = failureMessage(reason);
+    next.pendingCategory.clear();
     emit(std::move(next));
 }
 
@@ -161,7 +156,7 @@ QCoro::Task<> UserResourceBloc::onInitial()
     // Every list kept predates the write this reload follows; the one shown
     // stays until the new page comes.
     reloading.cache = {};
-    const RequestOrder::Ticket ticket = startList(std::move(reloading));
+    const RequestOrder::Ticket ticket = startList(std::move(reloading), category);
     QCoro::Task<Result<ApiResult>> request = api_.listPage(0, category, query);
     QCoro::Task<> landing =
         landList(ticket, category, std::move(request), true, QStringLiteral("初始化UserResource失败"));
@@ -227,11 +222,14 @@ QCoro::Task<> UserResourceBloc::onSwitchCategory(QString category)
         next.selectedResources = {};
         next.isLoading = loadingNow();
         next.listFailure.clear();
+        next.pendingCategory.clear();
+        next.pageFailure.clear();
+        ++next.shownLists;
         emit(std::move(next));
         co_return;
     }
     const QString query = state().query;
-    const RequestOrder::Ticket ticket = startList(state());
+    const RequestOrder::Ticket ticket = startList(state(), category);
     QCoro::Task<Result<ApiResult>> request = api_.listPage(0, category, query);
     QCoro::Task<> landing =
         landList(ticket, category, std::move(request), false, QStringLiteral("切换 UserResource 分类失败"));
@@ -265,31 +263,43 @@ QCoro::Task<> UserResourceBloc::onLoadMore()
     pagePending_ = true;
     UserResourceState loading = state();
     loading.isLoading = true;
+    loading.pageFailure.clear();
     emit(std::move(loading));
-    try {
-        const std::int64_t cursor = pagingCursor(base.last());
-        QCoro::Task<std::optional<ResourcePage>> request = listPage(cursor, category, query);
-        const std::optional<ResourcePage> page = co_await std::move(request);
-        pagePending_ = false;
-        UserResourceState next = state();
-        // A list asked for meanwhile keeps the flag up until it comes.
-        next.isLoading = loadingNow();
-        // The page follows `base`: it joins the category's list only while
-        // that list is still the one it was asked for.
-        const UserResourceList current = next.currentCategory == category ? next.resources
-                                                                          : next.cache.value(category);
-        if (page && current == base) {
-            const UserResourceList longer = base + page->data;
-            if (next.currentCategory == category)
-                next.resources = longer;
-            next.cache.insert(category, longer);
-            next.hasMoreMap.insert(category, page->hasMore);
-        }
-        emit(std::move(next));
-    } catch (const std::exception& e) {
-        logError(QStringLiteral("加载更多 UserResource 失败"), failureText(e));
-        endPage();
+    QCoro::Task<ResourcePage> read = nextPage(base, category, query);
+    auto reading = awaitOutcome(std::move(read));
+    const AwaitedOutcome<ResourcePage> outcome = co_await std::move(reading);
+    if (isClosed())
+        co_return;
+    if (!outcome.value)
+        logError(QStringLiteral("加载更多 UserResource 失败"), outcome.error);
+    pagePending_ = false;
+    UserResourceState next = state();
+    // A list asked for meanwhile keeps the flag up until it comes.
+    next.isLoading = loadingNow();
+    // The page follows `base`: it joins the category's list, or says why
+    // it did not come, only while that list is still the one it was asked
+    // for.
+    const UserResourceList current = next.currentCategory == category ? next.resources
+                                                                      : next.cache.value(category);
+    if (current == base && outcome.value) {
+        const UserResourceList longer = base + outcome.value->data;
+        if (next.currentCategory == category)
+            next.resources = longer;
+        next.cache.insert(category, longer);
+        next.hasMoreMap.insert(category, outcome.value->hasMore);
+    } else if (current == base && next.currentCategory == category && !next.listPending()) {
+        next.pageFailure = failureMessage(outcome.error);
     }
+    emit(std::move(next));
+}
+
+QCoro::Task<ResourcePage> UserResourceBloc::nextPage(UserResourceList base, QString category, QString query)
+{
+    const std::int64_t cursor = pagingCursor(base.last());
+    QCoro::Task<Result<ApiResult>> request = api_.listPage(cursor, category, query);
+    QCoro::Task<ResourcePage> read = pageOf(std::move(request));
+    ResourcePage page = co_await std::move(read);
+    co_return page;
 }
 
 QCoro::Task<> UserResourceBloc::onSearch(QString query)
@@ -298,7 +308,7 @@ QCoro::Task<> UserResourceBloc::onSearch(QString query)
     const QString category = listCategory_;
     UserResourceState searching = state();
     searching.query = query;
-    const RequestOrder::Ticket ticket = startList(std::move(searching));
+    const RequestOrder::Ticket ticket = startList(std::move(searching), category);
     QCoro::Task<Result<ApiResult>> request = api_.searchByName(category, query);
     QCoro::Task<> landing =
         landList(ticket, category, std::move(request), false, QStringLiteral("搜索 UserResource 失败"));

@@ -8,10 +8,13 @@
 // shown: only the newest one's answer lands, and a reload or a search lists
 // the tab being switched to. Each raises the loading flag until the newest
 // one has been answered; when that one fails, the list shown stays (and so
-// does its tab, once a list has been shown) and listFailure says why. A next
-// page always lands in the category it was asked for, also when the user has
-// switched category in the meantime; of profile reads only the latest lands.
-// Other failures are only logged.
+// does its tab, once a list has been shown) and listFailure says why;
+// pendingCategory names the tab it lists while it is on its way, and
+// shownLists counts the lists that landed. A next page always lands in the
+// category it was asked for, also when the user has switched category in the
+// meantime; when the next page of the list shown fails, pageFailure says why
+// until a new list or the next page asked again. Of profile reads only the
+// latest lands. Other failures are only logged.
 //
 // Uploading ("添加文件") is a method: its caller shows why it was refused.
 #include "core/state/bloc.h"
@@ -61,11 +64,12 @@ private:
     QCoro::Task<> onLoadMore();
     QCoro::Task<> onSearch(QString query);
 
-    // The page of a list request; none when the server refused it. Throws on
-    // transport errors and unreadable replies.
-    QCoro::Task<std::optional<ResourcePage>> listPage(std::int64_t beforeId, QString category, QString query);
-    // A list request about to be sent: its ticket, the loading flag raised.
-    RequestOrder::Ticket startList(UserResourceState next);
+    // The page after `base`; throws the server's refusal, transport errors
+    // and unreadable replies.
+    QCoro::Task<ResourcePage> nextPage(UserResourceList base, QString category, QString query);
+    // A list request for `category` about to be sent: its ticket, the
+    // loading flag raised.
+    RequestOrder::Ticket startList(UserResourceState next, const QString& category);
     // Awaits the list request of `ticket` and, while it is the newest,
     // shows its page as `category`'s list or says why there is none. A
     // reload's page drops the other lists and asks for the profile again.
@@ -76,8 +80,6 @@ private:
     void showList(const QString& category, const ResourcePage& page, bool dropOtherLists);
     // The newest list request failed.
     void failList(const QString& reason);
-    // A next page has ended.
-    void endPage();
     bool loadingNow() const { return listPending_ || pagePending_; }
 
     std::shared_ptr<UserRepository> repository_;

@@ -177,6 +177,7 @@ CloudImageGallery::CloudImageGallery(std::shared_ptr<UserResourceBloc> bloc, Par
     results_->addWidget(failure_);
     connect(grid_, &CloudImageGrid::tileTapped, this, &CloudImageGallery::tapResource);
     connect(grid_, &CloudImageGrid::nearEnd, this, &CloudImageGallery::maybeLoadMore);
+    connect(grid_, &CloudImageGrid::retryRequested, this, [this] { bloc_->add(UserResourceEventLoadMore{}); });
     column->addWidget(results, 1);
     stack_->addWidget(content);
     stack_->setCurrentIndex(0);
@@ -241,7 +242,18 @@ void CloudImageGallery::render(const UserResourceState& state)
         return;
     const bool newFailure = !state.listFailure.isEmpty() && state.listFailure != renderedFailure_;
     renderedFailure_ = state.listFailure;
-    if (state.isLoading && state.resources.isEmpty()) {
+    const bool newPageFailure = !state.pageFailure.isEmpty() && state.pageFailure != renderedPageFailure_;
+    renderedPageFailure_ = state.pageFailure;
+    if (state.shownLists != renderedLists_) {
+        renderedLists_ = state.shownLists;
+        grid_->showList(state.resources);
+    } else {
+        grid_->setResources(state.resources);
+    }
+    grid_->setPageState(state.isLoading && !state.listPending(), !state.pageFailure.isEmpty());
+    // While a list (the first page, a search) is on its way, the one shown
+    // no longer answers what was asked.
+    if (state.listPending()) {
         results_->setCurrentIndex(0);
     } else if (state.resources.isEmpty() && !state.listFailure.isEmpty()) {
         failure_->setText(state.listFailure);
@@ -249,11 +261,11 @@ void CloudImageGallery::render(const UserResourceState& state)
     } else if (state.resources.isEmpty()) {
         results_->setCurrentIndex(1);
     } else {
-        grid_->setResources(state.resources);
-        grid_->setLoadingMore(state.isLoading);
         results_->setCurrentIndex(2);
         if (newFailure)
             showErrorToast(this, state.listFailure);
+        if (newPageFailure)
+            showErrorToast(this, state.pageFailure);
     }
 }
 
@@ -280,8 +292,10 @@ QString CloudImageGallery::failureText() const
 
 void CloudImageGallery::maybeLoadMore()
 {
+    // After a failed page only the retry row asks again, so a scroll at the
+    // end does not send it over and over.
     const UserResourceState& state = bloc_->state();
-    if (!state.isLoading && state.currentHasMore())
+    if (!state.isLoading && state.currentHasMore() && state.pageFailure.isEmpty())
         bloc_->add(UserResourceEventLoadMore{});
 }
 

@@ -2,9 +2,11 @@
 // The user's cloud image library as a picker: the picture resources of the
 // cloud space ("image") in a grid with a search field, loading the next page
 // as the grid nears its end. A spinner stands in until the storage domain
-// and the image cache manager are known, and while a list comes with none
-// shown. A list that could not be had is said in place of the pictures, or
-// in a toast over pictures already shown. A tap gives the picture's address
+// and the image cache manager are known, and while a list (the first page,
+// a search) is on its way; a new list shows from its top. A list that could
+// not be had is said in place of the pictures, or in a toast over pictures
+// already shown. A next page that failed is said in a toast and asked for
+// again only by a tap on the grid's retry row. A tap gives the picture's address
 // (storage domain + "/" + object key) to onSelected and its key and address
 // to onSelectedWithKeys; in the checking mode (the library dialog) a tap
 // checks or unchecks it instead. Without a storage domain a tap does nothing.
@@ -65,8 +67,8 @@ public:
     QString query() const { return query_; }
     CloudImageGrid* grid() const { return grid_; }
     CloudImageSearchField* searchField() const { return search_; }
-    // The spinner shown now (the one before the gallery is ready, or the one
-    // of a first page), null when none is.
+    // The spinner shown now (the one before the gallery is ready, the one of
+    // a list on its way, or the one under the grid), null when none is.
     QWidget* visibleSpinner() const;
     // Whether "没有找到图片" is shown.
     bool showsEmptyText() const;
@@ -102,8 +104,12 @@ private:
     bool cacheReady_ = false;
     QString query_;
     QStringList checkedKeys_;
-    // The bloc's listFailure last rendered, so each failure is told once.
+    // The bloc's listFailure and pageFailure last rendered, so each failure
+    // is told once.
     QString renderedFailure_;
+    QString renderedPageFailure_;
+    // The bloc's shownLists last rendered: a new list starts at the top.
+    int renderedLists_ = 0;
 
     QStackedLayout* stack_ = nullptr;
     LoadingSpinner* waiting_ = nullptr;

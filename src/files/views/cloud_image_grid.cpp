@@ -4,6 +4,7 @@
 #include "kit/feedback/loading_spinner.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
+#include "kit/theme/secondary_text.h"
 #include "kit/theme/theme_colors_of.h"
 #include "kit/theme/type_steps.h"
 
@@ -13,6 +14,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -26,6 +28,28 @@ constexpr int kCloudImageCheckSize = 20;
 constexpr int kCloudImageCheckInset = 6;
 // Pictures kept for tiles built again (the cost is their scaled size).
 constexpr int kCloudImagePicturesKept = 300;
+constexpr int kCloudImageRetrySize = typeStep::kCaption;
+
+// "加载失败，点击重试" under the last row; the primary colour under the pointer.
+class CloudImageRetryRow : public TapArea {
+public:
+    CloudImageRetryRow(std::function<void()> onTap, QWidget* parent) : TapArea(std::move(onTap), parent)
+    {
+        setObjectName(QStringLiteral("cloudImageRetryRow"));
+        setAccessibleName(CloudImageGrid::kRetryText);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QFont f = font();
+        f.setPixelSize(kCloudImageRetrySize);
+        painter.setFont(f);
+        painter.setPen(isHovered() ? themeColorsOf(this).primary : secondaryTextColor(themeOf(this)));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, CloudImageGrid::kRetryText);
+    }
+};
 
 } // namespace
 
@@ -39,6 +63,8 @@ CloudImageGrid::CloudImageGrid(PictureLoader loader, QWidget* parent)
     setAutoFillBackground(false);
     spinner_ = new LoadingSpinner(kCloudImageSpinnerSize, themeColorsOf(this).primary, 2, viewport());
     spinner_->hide();
+    retry_ = new CloudImageRetryRow([this] { Q_EMIT retryRequested(); }, viewport());
+    retry_->hide();
 }
 
 CloudImageGrid::~CloudImageGrid() = default;
@@ -62,11 +88,27 @@ void CloudImageGrid::setResources(const UserResourceList& resources)
     relayout();
 }
 
-void CloudImageGrid::setLoadingMore(bool loading)
+void CloudImageGrid::showList(const UserResourceList& resources)
 {
-    if (loadingMore_ == loading)
+    // Quietly to the top first: the old list's tiles are not placed there
+    // again, and where it was scrolled says nothing of the new one's end.
+    // The tiles are placed below from the value alone.
+    {
+        const QSignalBlocker quiet(verticalScrollBar());
+        verticalScrollBar()->setValue(0);
+    }
+    if (resources == resources_)
+        relayout();
+    else
+        setResources(resources);
+}
+
+void CloudImageGrid::setPageState(bool loading, bool failed)
+{
+    if (loadingMore_ == loading && pageFailed_ == failed)
         return;
     loadingMore_ = loading;
+    pageFailed_ = failed;
     relayout();
 }
 
@@ -101,7 +143,7 @@ int CloudImageGrid::contentHeight() const
 {
     const int rows = (static_cast<int>(resources_.size()) + kColumns - 1) / kColumns;
     int height = rows > 0 ? rows * rowHeight() - kRowGap : 0;
-    if (loadingMore_)
+    if (loadingMore_ || pageFailed_)
         height += kSpinnerRow;
     return height;
 }
@@ -190,16 +232,27 @@ void CloudImageGrid::placeTiles()
             built->show();
     }
     if (loadingMore_) {
-        const int rows = (count + kColumns - 1) / kColumns;
-        const int top = (rows > 0 ? rows * row - kRowGap : 0) - offset;
         spinner_->setGeometry((viewport()->width() - kCloudImageSpinnerSize) / 2,
-                              top + (kSpinnerRow - kCloudImageSpinnerSize) / 2, kCloudImageSpinnerSize,
+                              endRowTop() + (kSpinnerRow - kCloudImageSpinnerSize) / 2, kCloudImageSpinnerSize,
                               kCloudImageSpinnerSize);
         spinner_->show();
         spinner_->raise();
     } else {
         spinner_->hide();
     }
+    if (pageFailed_ && !loadingMore_) {
+        retry_->setGeometry(0, endRowTop(), viewport()->width(), kSpinnerRow);
+        retry_->show();
+        retry_->raise();
+    } else {
+        retry_->hide();
+    }
+}
+
+int CloudImageGrid::endRowTop() const
+{
+    const int rows = (static_cast<int>(resources_.size()) + kColumns - 1) / kColumns;
+    return (rows > 0 ? rows * rowHeight() - kRowGap : 0) - verticalScrollBar()->value();
 }
 
 void CloudImageGrid::checkNearEnd()

@@ -1,7 +1,8 @@
 #pragma once
 // The cloud image library's grid: 3 columns of 4:3 tiles (10 apart, rows
 // 16 apart), each the picture filling its field and the file name on one
-// line below it, a spinner under the last row while a page is loading.
+// line below it, a spinner under the last row while a page is loading and
+// "加载失败，点击重试" there after one failed.
 // Only the rows in view and the row after them have tile widgets; a tile
 // leaving the view is reused for one coming in, and pictures already seen
 // are kept, so a list of thousands scrolls as lightly as a short one.
@@ -36,6 +37,7 @@ public:
     // How close to the end a scroll asks for the next page.
     static constexpr int kLoadMoreDistance = 100;
     static constexpr int kSpinnerRow = 40;
+    static inline const QString kRetryText = QStringLiteral("加载失败，点击重试");
 
     // Loads the picture of an object key; a null image when it cannot.
     using PictureLoader = std::function<QCoro::Task<QImage>(QString key)>;
@@ -43,9 +45,15 @@ public:
     explicit CloudImageGrid(PictureLoader loader, QWidget* parent = nullptr);
     ~CloudImageGrid() override;
 
+    // A page added to the list keeps the place scrolled to.
     void setResources(const UserResourceList& resources);
+    // A new list, shown from its top.
+    void showList(const UserResourceList& resources);
     const UserResourceList& resources() const { return resources_; }
-    void setLoadingMore(bool loading);
+    // What stands under the last row: the spinner while a next page loads,
+    // else the retry row once one failed (a tap on it asks again), else
+    // nothing. Set together, so the list never grows shorter between the two.
+    void setPageState(bool loading, bool failed);
     // The tiles with a check mark (the library dialog's choice).
     void setChecked(const QSet<QString>& objectKeys);
     bool isChecked(const QString& objectKey) const { return checked_.contains(objectKey); }
@@ -58,6 +66,7 @@ public:
     int rowHeight() const;
     int contentHeight() const;
     LoadingSpinner* spinner() const { return spinner_; }
+    TapArea* retryRow() const { return retry_; }
     // Scrolls the list (tests, benchmarks): the same path as the wheel.
     void scrollTo(int offset);
 
@@ -70,6 +79,8 @@ Q_SIGNALS:
     void tileTapped(int index);
     // The view came within kLoadMoreDistance of the end.
     void nearEnd();
+    // The retry row was tapped.
+    void retryRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +91,8 @@ private:
     void relayout();
     void placeTiles();
     void checkNearEnd();
+    // The row under the last one, for the spinner or the retry row.
+    int endRowTop() const;
 
     PictureLoader loader_;
     UserResourceList resources_;
@@ -88,7 +101,9 @@ private:
     QSet<QString> checked_;
     QCache<QString, QImage> pictures_;
     LoadingSpinner* spinner_ = nullptr;
+    TapArea* retry_ = nullptr;
     bool loadingMore_ = false;
+    bool pageFailed_ = false;
 };
 
 // One picture of the grid; it can be bound to another resource when reused.

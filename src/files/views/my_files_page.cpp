@@ -96,11 +96,24 @@ void MyFilesPage::buildContent()
     column->addWidget(header_);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    grid_ = new ResourceGrid(content_);
     auto* gridBox = new QWidget(content_);
     auto* gridPadding = new QVBoxLayout(gridBox);
     gridPadding->setContentsMargins(kGridPadding, kGridPadding, kGridPadding, kGridPadding);
-    gridPadding->addWidget(grid_);
+    // The spinner stands over the grid; it takes the clicks meant for a
+    // list that is being replaced.
+    auto* gridStack = new QStackedLayout;
+    gridStack->setStackingMode(QStackedLayout::StackAll);
+    grid_ = new ResourceGrid(gridBox);
+    gridStack->addWidget(grid_);
+    listLoading_ = new QWidget(gridBox);
+    listLoading_->setObjectName(QStringLiteral("myFilesListLoading"));
+    auto* loadingCentre = new QVBoxLayout(listLoading_);
+    loadingCentre->addWidget(new LoadingSpinner(kMyFilesPageSpinnerSize, themeColorsOf(this).primary, 3, listLoading_), 0,
+                             Qt::AlignCenter);
+    gridStack->addWidget(listLoading_);
+    gridStack->setCurrentWidget(listLoading_);
+    listLoading_->hide();
+    gridPadding->addLayout(gridStack);
     row->addWidget(gridBox, kGridStretch);
     row->addSpacing(kMyFilesPageDivider);
     panel_ = new ResourceDetailPanel(cacheManager_, content_);
@@ -134,33 +147,46 @@ void MyFilesPage::render(const UserResourceState& state)
     followGrowth(state);
     if (!content_)
         return;
-    // Each failed list (a tab that could not be loaded) is told once.
+    // Each failed list (a tab that could not be loaded) and next page is told once.
     if (!state.listFailure.isEmpty() && state.listFailure != renderedFailure_)
         showErrorToast(this, state.listFailure);
     renderedFailure_ = state.listFailure;
+    if (!state.pageFailure.isEmpty() && state.pageFailure != renderedPageFailure_)
+        showErrorToast(this, state.pageFailure);
+    renderedPageFailure_ = state.pageFailure;
     header_->setUserInfo(state.userInfo);
-    header_->tabBar()->setCurrentIndex(resource_category::tabOf(state.currentCategory));
+    // The tab chosen shows as chosen while its list comes, and never with
+    // another tab's files.
+    const bool otherTab = state.listPending() && state.pendingCategory != state.currentCategory;
+    header_->tabBar()->setCurrentIndex(
+        resource_category::tabOf(state.listPending() ? state.pendingCategory : state.currentCategory));
     grid_->setResources(state.resources, state.selectedResources, state.currentHasMore());
-    panel_->setSelection(selectionOf(state));
+    grid_->setVisible(!otherTab);
+    listLoading_->setVisible(state.listPending());
+    panel_->setSelection(otherTab ? UserResourceList() : selectionOf(state));
 }
 
 void MyFilesPage::followGrowth(const UserResourceState& state)
 {
     const qsizetype count = state.resources.size();
-    if (firstState_) {
-        firstState_ = false;
+    if (state.shownLists != renderedLists_) {
+        // A new list starts at the top and sets the mark a page added passes.
+        renderedLists_ = state.shownLists;
         highestCount_ = count;
+        if (grid_)
+            grid_->scrollToTop();
         return;
     }
     if (count <= highestCount_)
         return;
     highestCount_ = count;
-    QPointer<ResourceGrid> grid(grid_);
+    const int shownLists = renderedLists_;
     QMetaObject::invokeMethod(
         this,
-        [grid] {
-            if (grid)
-                grid->scrollToEnd();
+        [this, shownLists] {
+            // Unless a new list came meanwhile.
+            if (grid_ && renderedLists_ == shownLists)
+                grid_->scrollToEnd();
         },
         Qt::QueuedConnection);
 }

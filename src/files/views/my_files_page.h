@@ -2,7 +2,10 @@
 // The page at "/files": the user's cloud files by category as a grid of
 // tiles, the details of the selection beside it, previews on a double
 // click, and deleting and downloading the selection; a list that could not
-// be loaded (a tab, a reload) is said in a toast. Its library is its own and
+// be loaded (a tab, a reload) or a next page that failed is said in a toast.
+// While a list is on its way a spinner stands over the grid, and instead of
+// it when the list is another tab's; a new list shows from its top, a page
+// added scrolls to the end. Its library is its own and
 // closes with the page. Until the image cache manager is there the page
 // shows only a spinner. Files to upload and the folder to download into are
 // picked with the page's file picker.
@@ -40,6 +43,8 @@ public:
     CloudSpaceHeader* header() const { return header_; }
     ResourceGrid* grid() const { return grid_; }
     ResourceDetailPanel* detailPanel() const { return panel_; }
+    // The spinner over the grid, shown while a list is on its way.
+    QWidget* listSpinner() const { return listLoading_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,9 +68,12 @@ private:
     CloudSpaceHeader* header_ = nullptr;
     ResourceGrid* grid_ = nullptr;
     ResourceDetailPanel* panel_ = nullptr;
+    QWidget* listLoading_ = nullptr;
     qsizetype highestCount_ = 0;
-    bool firstState_ = true;
+    // The bloc's shownLists last rendered: a new list starts at the top.
+    int renderedLists_ = 0;
     QString renderedFailure_;
+    QString renderedPageFailure_;
 };
 
 } // namespace mofan

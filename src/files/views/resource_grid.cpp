@@ -103,6 +103,12 @@ void ResourceGrid::scrollToEnd()
     scrollAnimation_->forward();
 }
 
+void ResourceGrid::scrollToTop()
+{
+    scrollAnimation_->stop();
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
 void ResourceGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

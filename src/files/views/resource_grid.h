@@ -31,6 +31,8 @@ public:
     void setResources(const UserResourceList& resources, const OrderedSet<UserResource>& selected, bool hasMore);
     // Scrolls to the end within kScrollMs, easing out.
     void scrollToEnd();
+    // Back to the top at once (a new list), ending a scroll to the end.
+    void scrollToTop();
 
     const QList<ResourceTile*>& tiles() const { return tiles_; }
     GeneralButton* loadMoreButton() const { return loadMore_; }

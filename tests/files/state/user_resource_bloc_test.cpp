@@ -145,8 +145,9 @@ TEST_F(UserResourceBlocTest, AFailedSwitchKeepsTheCategoryAndSaysWhy)
     EXPECT_EQ(bloc_->state().currentCategory, "all");
     EXPECT_EQ(listed(), "9");
     EXPECT_FALSE(bloc_->state().cache.contains("image"));
-    EXPECT_EQ(bloc_->state().listFailure, "加载失败: 不行");
+    EXPECT_EQ(bloc_->state().listFailure, "加载失败：不行");
     EXPECT_FALSE(bloc_->state().isLoading);
+    EXPECT_EQ(bloc_->state().pendingCategory, "");
 
     // The next list asks for the tab shown, and clears the failure.
     server_.replyJson("POST", kList, page({"4"}, false));
@@ -197,7 +198,7 @@ TEST_F(UserResourceBlocTest, LoadMoreSendsNothingWithAnEmptyListOrWhileLoading)
     EXPECT_FALSE(bloc_->state().isLoading);
 }
 
-TEST_F(UserResourceBlocTest, AFailedPageEndsLoadingAndKeepsTheList)
+TEST_F(UserResourceBlocTest, AFailedPageSaysWhyUntilItIsAskedForAgainOrANewListComes)
 {
     start({"9", "x8"});
     test::ConsoleCapture console;
@@ -205,18 +206,49 @@ TEST_F(UserResourceBlocTest, AFailedPageEndsLoadingAndKeepsTheList)
     EXPECT_EQ(server_.requestCount(), 0u) << "an id that is no number cannot be a cursor";
     EXPECT_TRUE(console.lines().back().text.contains("加载更多 UserResource 失败"));
     EXPECT_FALSE(bloc_->state().isLoading);
+    EXPECT_TRUE(bloc_->state().pageFailure.startsWith("加载失败："));
 
     start({"9", "8"});
+    EXPECT_EQ(bloc_->state().pageFailure, "") << "a new list";
     server_.replyJson("POST", kList, refused());
     add(UserResourceEventLoadMore{});
     EXPECT_EQ(listed(), "9 8");
     EXPECT_FALSE(bloc_->state().isLoading);
     EXPECT_TRUE(bloc_->state().currentHasMore());
+    EXPECT_EQ(bloc_->state().pageFailure, "加载失败：不行");
+    EXPECT_EQ(bloc_->state().listFailure, "") << "the list shown is still whole";
+
+    // Asked for again: the failure goes at once, and with the page.
+    test::ReplyGate gate;
+    const std::shared_future<void> released = gate.waiter();
+    server_.handle("POST", kList, [released](const test::RecordedRequest&) {
+        released.wait();
+        return test::Reply::json(page({"7"}, true));
+    });
+    bloc_->add(UserResourceEventLoadMore{});
+    EXPECT_EQ(bloc_->state().pageFailure, "");
+    EXPECT_TRUE(bloc_->state().isLoading);
+    EXPECT_EQ(bloc_->state().pendingCategory, "") << "a next page is no list";
+    gate.open();
+    settle();
+    EXPECT_EQ(listed(), "9 8 7");
+    EXPECT_EQ(bloc_->state().pageFailure, "");
 
     server_.replyJson("POST", kList, refused());
+    add(UserResourceEventLoadMore{});
+    EXPECT_EQ(bloc_->state().pageFailure, "加载失败：不行");
+    const int lists = bloc_->state().shownLists;
+    server_.replyJson("POST", kList, page({"4"}, false));
     add(UserResourceEventSearch{""});
     EXPECT_EQ(server_.lastRequest().body, R"({"before_id":0,"file_type":"all","file_name":""})");
-    EXPECT_EQ(listed(), "9 8");
+    EXPECT_EQ(listed(), "4");
+    EXPECT_EQ(bloc_->state().shownLists, lists + 1);
+    EXPECT_EQ(bloc_->state().pageFailure, "") << "the failed page belonged to the list before";
+
+    server_.replyJson("POST", kList, refused());
+    add(UserResourceEventSearch{"猫"});
+    EXPECT_EQ(listed(), "4");
+    EXPECT_EQ(bloc_->state().shownLists, lists + 1) << "a failed list shows none";
     EXPECT_FALSE(bloc_->state().isLoading);
 }
 
@@ -307,9 +339,14 @@ TEST_F(UserResourceBlocTest, ATabChosenWhileAnotherTabLoadsStaysChosen)
         return test::Reply::json(page({"5"}, false));
     });
     // "image" is fetched; the user goes back to the cached "all" before it came.
+    const int lists = bloc_->state().shownLists;
     bloc_->add(UserResourceEventSwitchCategory{"image"});
     ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+    EXPECT_EQ(bloc_->state().pendingCategory, "image");
+    EXPECT_EQ(bloc_->state().currentCategory, "all");
     bloc_->add(UserResourceEventSwitchCategory{"all"});
+    EXPECT_EQ(bloc_->state().pendingCategory, "");
+    EXPECT_EQ(bloc_->state().shownLists, lists + 1) << "a cached tab is a new list too";
     gate.open();
     settle();
     EXPECT_EQ(bloc_->state().currentCategory, "all");
@@ -401,7 +438,7 @@ TEST(UserResourcePrintedFormTest, EventsAndStatesPrintUnderTheirNames)
         {toString(UserResourceEventSearch{"猫"}), "UserResourceEvent.search(query: 猫)"},
         {toString(UserResourceState{}),
          "UserResourceState(resources: [], currentCategory: all, cache: {}, selectedResources: {}, hasMoreMap: {}, "
-         "userInfo: null, query: , isLoading: false, listFailure: )"},
+         "userInfo: null, query: , isLoading: false, listFailure: , pendingCategory: , pageFailure: , shownLists: 0)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.printed, QString::fromUtf8(c.expected));

@@ -1,5 +1,6 @@
 // Renders the cloud image library for a person to look at, light and dark:
-// the gallery with pictures, and the library dialog with two chosen.
+// the gallery with pictures, with a search on its way, after a next page
+// failed, and the library dialog with two chosen.
 #include "core/account/user_repository.h"
 #include "core/cloud/image_cache_service.h"
 #include "files/state/user_resource_bloc.h"
@@ -12,6 +13,8 @@
 #include "support/screenshots.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace mofan;
@@ -30,13 +33,22 @@ protected:
         window_.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
         const QColor colours[] = {QColor(90, 160, 220), QColor(230, 150, 80), QColor(120, 190, 120),
                                   QColor(200, 110, 170), QColor(240, 210, 90)};
-        UserResourceList listed;
         for (int i = 0; i < 10; ++i) {
             const std::string id = std::to_string(300 - i);
             servePicture(id, QSize(i % 2 ? 1600 : 900, 900), colours[i % 5]);
-            listed.append(resource(id, "image", "封面图片-" + id + ".png"));
+            listed_.append(resource(id, "image", "封面图片-" + id + ".png"));
         }
-        server_.replyJson("POST", kList, listOf(listed, false));
+        server_.replyJson("POST", kList, listOf(listed_, false));
+    }
+    CloudImageGallery* openGallery()
+    {
+        window_.resize(560, 420);
+        auto* gallery = new CloudImageGallery(makeBloc(), {.cacheManager = cacheManager_}, &window_);
+        gallery->setGeometry(window_.rect().adjusted(16, 16, -16, -16));
+        test::showActive(&window_);
+        EXPECT_TRUE(pumpUntil([&] { return gallery->grid()->resources().size() == 10; }));
+        EXPECT_TRUE(picturesShown(gallery));
+        return gallery;
     }
     std::shared_ptr<UserResourceBloc> makeBloc()
     {
@@ -56,17 +68,44 @@ protected:
             return !tiles.isEmpty() && std::ranges::all_of(tiles, [](CloudImageTile* t) { return t->hasPicture(); });
         });
     }
+
+    UserResourceList listed_;
 };
 
 TEST_P(CloudImageGalleryScreenshots, TheGalleryWithPictures)
 {
-    window_.resize(560, 420);
-    auto* gallery = new CloudImageGallery(makeBloc(), {.cacheManager = cacheManager_}, &window_);
-    gallery->setGeometry(window_.rect().adjusted(16, 16, -16, -16));
-    test::showActive(&window_);
-    ASSERT_TRUE(pumpUntil([&] { return gallery->grid()->resources().size() == 10; }));
-    ASSERT_TRUE(picturesShown(gallery));
+    openGallery();
     save("cloud-image-gallery");
+}
+
+TEST_P(CloudImageGalleryScreenshots, TheGalleryWhileASearchComes)
+{
+    CloudImageGallery* gallery = openGallery();
+    test::ReplyGate gate;
+    const auto waiter = gate.waiter();
+    server_.handle("POST", kList, [waiter](const test::RecordedRequest&) {
+        waiter.wait();
+        return test::Reply::json(refused());
+    });
+    gallery->searchField()->editor()->setText("封面");
+    QTest::keyClick(gallery->searchField()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 2));
+    save("cloud-image-gallery-searching");
+    gate.open();
+    EXPECT_TRUE(pumpUntil([&] { return !gallery->bloc()->state().isLoading; }));
+}
+
+TEST_P(CloudImageGalleryScreenshots, TheGalleryAfterANextPageFailed)
+{
+    server_.replyJson("POST", kList, listOf(listed_, true));
+    CloudImageGallery* gallery = openGallery();
+    server_.replyJson("POST", kList, refused());
+    CloudImageGrid* grid = gallery->grid();
+    grid->scrollTo(grid->verticalScrollBar()->maximum());
+    ASSERT_TRUE(pumpUntil([&] { return grid->retryRow()->isVisible(); }));
+    grid->scrollTo(grid->verticalScrollBar()->maximum());
+    ASSERT_TRUE(picturesShown(gallery));
+    save("cloud-image-gallery-page-failed");
 }
 
 TEST_P(CloudImageGalleryScreenshots, TheLibraryDialogWithTwoChosen)

@@ -27,6 +27,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <atomic>
 
 using namespace mofan;
 using mofan::test::pumpUntil;
@@ -198,7 +201,7 @@ TEST_F(CloudImageGalleryTest, TheFirstPageShowsASpinnerAndWhyItFailed)
 
     gate.open();
     ASSERT_TRUE(pumpUntil([&] { return !gallery_->failureText().isEmpty(); }));
-    EXPECT_EQ(gallery_->failureText(), "加载失败: 不行");
+    EXPECT_EQ(gallery_->failureText(), "加载失败：不行");
     EXPECT_FALSE(gallery_->showsEmptyText()) << "a failure is no empty library";
     EXPECT_EQ(gallery_->visibleSpinner(), nullptr);
 
@@ -213,7 +216,7 @@ TEST_F(CloudImageGalleryTest, TheFirstPageShowsASpinnerAndWhyItFailed)
     gallery_->searchField()->editor()->setText("dog");
     QTest::keyClick(gallery_->searchField()->editor(), Qt::Key_Return);
     ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
-    EXPECT_EQ(toasts(ToastType::error), QStringList{"加载失败: 不行"});
+    EXPECT_EQ(toasts(ToastType::error), QStringList{"加载失败：不行"});
     EXPECT_EQ(gallery_->grid()->resources().size(), 2);
 }
 
@@ -306,6 +309,78 @@ TEST_F(CloudImageGalleryTest, NearTheEndTheNextPageLoadsOnlyWhileMoreExistAndNon
     grid->scrollTo(grid->verticalScrollBar()->maximum());
     test::processPendingEvents();
     EXPECT_EQ(server_.requestCount(kList), 1u) << "no more pages";
+}
+
+TEST_F(CloudImageGalleryTest, AFailedNextPageIsSaidAndAskedForAgainOnlyFromTheRetryRow)
+{
+    open(pictures(30), true);
+    server_.clearRequests();
+    auto fail = std::make_shared<std::atomic<bool>>(true);
+    const Json next = listOf(pictures(3, 500), false);
+    server_.handle("POST", kList, [fail, next](const test::RecordedRequest&) {
+        return test::Reply::json(fail->load() ? refused() : next);
+    });
+    CloudImageGrid* grid = gallery_->grid();
+    const std::shared_ptr<UserResourceBloc>& bloc = gallery_->bloc();
+    grid->scrollTo(grid->verticalScrollBar()->maximum());
+    ASSERT_TRUE(pumpUntil([&] { return !bloc->state().pageFailure.isEmpty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
+    EXPECT_EQ(toasts(ToastType::error), QStringList{"加载失败：不行"});
+    EXPECT_TRUE(grid->retryRow()->isVisible());
+    EXPECT_EQ(grid->retryRow()->accessibleName(), "加载失败，点击重试");
+    EXPECT_EQ(grid->resources().size(), 30);
+
+    // Scrolling and the wheel at the end ask for nothing more.
+    for (int turn = 0; turn < 4; ++turn) {
+        grid->scrollTo(grid->verticalScrollBar()->maximum() - 40);
+        grid->scrollTo(grid->verticalScrollBar()->maximum());
+        QWheelEvent wheel(QPointF(20, 20), grid->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(grid->viewport(), &wheel);
+        EXPECT_FALSE(bloc->state().isLoading) << "turn " << turn;
+    }
+    test::processPendingEvents();
+    EXPECT_EQ(server_.requestCount(kList), 1u);
+    EXPECT_TRUE(grid->retryRow()->isVisible());
+
+    // The retry row asks again; the page keeps the place scrolled to.
+    fail->store(false);
+    const int scrolled = grid->verticalScrollBar()->value();
+    QTest::mouseClick(grid->retryRow(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return grid->resources().size() == 33; }));
+    EXPECT_EQ(server_.requestCount(kList), 2u);
+    EXPECT_EQ(server_.requestsTo(kList).back().json()["before_id"], 971);
+    EXPECT_FALSE(grid->retryRow()->isVisible());
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(CloudImageGalleryTest, ASearchOnItsWayShowsTheSpinnerAndItsResultsFromTheTop)
+{
+    open(pictures(30), false);
+    CloudImageGrid* grid = gallery_->grid();
+    grid->scrollTo(grid->verticalScrollBar()->maximum() / 2);
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    test::ReplyGate gate;
+    const auto waiter = gate.waiter();
+    const Json found = listOf(pictures(24, 700), true);
+    server_.handle("POST", kList, [waiter, found](const test::RecordedRequest&) {
+        waiter.wait();
+        return test::Reply::json(found);
+    });
+    QTest::keyClicks(gallery_->searchField()->editor(), "AI");
+    QTest::keyClick(gallery_->searchField()->editor(), Qt::Key_Return);
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+    EXPECT_FALSE(grid->isVisible()) << "the unfiltered pictures do not stand for the search's";
+    ASSERT_NE(gallery_->visibleSpinner(), nullptr);
+    EXPECT_TRUE(gallery_->visibleSpinner()->isVisible());
+
+    gate.open();
+    ASSERT_TRUE(pumpUntil([&] { return grid->isVisible(); }));
+    ASSERT_EQ(grid->resources().size(), 24);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0) << "a new list starts at its top";
+    ASSERT_NE(grid->tileAt(0), nullptr);
+    EXPECT_EQ(grid->tileAt(0)->y(), 0);
+    EXPECT_EQ(gallery_->visibleSpinner(), nullptr);
 }
 
 TEST_F(CloudImageGalleryTest, OnlyTheTilesInViewAndOneRowMoreAreBuilt)

@@ -1,11 +1,13 @@
 // Renders the files page to PNG files in light and dark mode for a person to
 // look at (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working
-// folder): a dozen tiles with two selected, one picture's details, and the
-// delete question; and checks on the way that the pieces lie inside the
-// window.
+// folder): a dozen tiles with two selected, one picture's details, the
+// delete question, and a tab whose files are on their way; and checks on the
+// way that the pieces lie inside the window.
 #include "core/account/user_repository.h"
 #include "core/cloud/image_cache_service.h"
 #include "files/state/user_resource_bloc.h"
+#include "files/views/category_tab_bar.h"
+#include "files/views/cloud_space_header.h"
 #include "files/views/delete_resources_dialog.h"
 #include "files/views/files_view_test_env.h"
 #include "files/views/my_files_page.h"
@@ -105,6 +107,34 @@ TEST_P(FilesScreenshots, ADozenTilesTwoSelected)
     pumpUntil([] { return false; }, 100);
     expectInside(dialog);
     save("files-delete-question");
+}
+
+TEST_P(FilesScreenshots, ATabWhoseFilesAreOnTheirWay)
+{
+    UserResourceList listed;
+    for (int i = 0; i < 6; ++i)
+        listed.append(resource(std::to_string(90 - i), "pdf", "季度报告-" + std::to_string(90 - i) + ".pdf"));
+    server_.replyJson("POST", kList, listOf(listed, false));
+    replyProfile(10LL << 30, 3LL << 30);
+    auto bloc = std::make_shared<UserResourceBloc>(std::make_shared<UserRepository>(), std::make_shared<ImageCacheService>());
+    auto* page = new MyFilesPage(bloc, picker_, cacheManager_, &window_);
+    page->setGeometry(window_.rect());
+    test::showActive(&window_);
+    ASSERT_TRUE(pumpUntil([&] { return bloc->state().userInfo && page->grid()->tiles().size() == 6; }));
+
+    test::ReplyGate gate;
+    const auto waiter = gate.waiter();
+    server_.handle("POST", kList, [waiter](const test::RecordedRequest&) {
+        waiter.wait();
+        return test::Reply::json(refused());
+    });
+    CategoryTabBar* tabs = page->header()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 2));
+    expectInside(page->listSpinner());
+    save("files-tab-on-its-way");
+    gate.open();
+    EXPECT_TRUE(pumpUntil([&] { return !bloc->state().isLoading; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FilesScreenshots, testing::Values(Brightness::light, Brightness::dark));

@@ -144,9 +144,87 @@ TEST_F(MyFilesPageTest, ATabThatCannotBeLoadedIsSaidAndTheShownOneStays)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
     settle();
     ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
-    EXPECT_EQ(toasts(ToastType::error), QStringList{"加载失败: 不行"});
+    EXPECT_EQ(toasts(ToastType::error), QStringList{"加载失败：不行"});
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(page_->grid()->tiles().size(), 3);
+}
+
+TEST_F(MyFilesPageTest, WhileAListComesTheGridShowsItAndNeverAnotherTabsFilesAsItsOwn)
+{
+    open(3);
+    test::ReplyGate gate;
+    const auto waiter = gate.waiter();
+    const Json images = listOf({resource("60"), resource("59")}, false);
+    server_.handle("POST", kList, [waiter, images](const test::RecordedRequest&) {
+        waiter.wait();
+        return test::Reply::json(images);
+    });
+    EXPECT_FALSE(page_->listSpinner()->isVisible());
+    CategoryTabBar* tabs = page_->header()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+    EXPECT_EQ(tabs->currentIndex(), 2) << "the tab chosen";
+    EXPECT_TRUE(page_->listSpinner()->isVisible());
+    EXPECT_FALSE(page_->grid()->isVisible()) << "the files of 全部 are not the pictures'";
+    gate.open();
+    settle();
+    EXPECT_TRUE(page_->grid()->isVisible());
+    EXPECT_FALSE(page_->listSpinner()->isVisible());
+    ASSERT_EQ(page_->grid()->tiles().size(), 2);
+    EXPECT_EQ(tile(0)->nameText(), "file-60.png");
+
+    // A reload of the tab shown keeps its files under the spinner.
+    test::ReplyGate reloadGate;
+    const auto reloadWaiter = reloadGate.waiter();
+    server_.handle("POST", kList, [reloadWaiter, images](const test::RecordedRequest&) {
+        reloadWaiter.wait();
+        return test::Reply::json(images);
+    });
+    server_.clearRequests();
+    bloc_->add(UserResourceEventInitial{});
+    ASSERT_TRUE(server_.waitForRequestsTo(kList, 1));
+    EXPECT_TRUE(page_->listSpinner()->isVisible());
+    EXPECT_TRUE(page_->grid()->isVisible());
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    reloadGate.open();
+    settle();
+    EXPECT_FALSE(page_->listSpinner()->isVisible());
+}
+
+TEST_F(MyFilesPageTest, ANewListStartsAtTheTopAndAFailedPageIsSaid)
+{
+    window_.resize(900, 500);
+    open(15, true);
+    QScrollBar* bar = page_->grid()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+
+    server_.replyJson("POST", kList, refused());
+    QTest::mouseClick(page_->grid()->loadMoreButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(pumpUntil([&] { return !toasts(ToastType::error).isEmpty(); }));
+    EXPECT_EQ(toasts(ToastType::error), QStringList{"加载失败：不行"});
+    EXPECT_EQ(page_->grid()->tiles().size(), 15);
+
+    // A tab with more files than the list before: no scroll to its end.
+    UserResourceList documents;
+    for (int i = 0; i < 20; ++i)
+        documents.append(resource(std::to_string(80 - i), "pdf"));
+    server_.replyJson("POST", kList, listOf(documents, false));
+    CategoryTabBar* tabs = page_->header()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    settle();
+    ASSERT_EQ(page_->grid()->tiles().size(), 20);
+    test::processPendingEvents();
+    storage_.clock->advance(400);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Back to the cached tab: from its top too.
+    bar->setValue(bar->maximum());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    settle();
+    test::processPendingEvents();
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(MyFilesPageTest, TheQuotaWaitsForTheProfile)
