@@ -12,6 +12,8 @@
 #include "editor/statistics/document_statistics.h"
 #include "editor/toolbar/editor_toolbar.h"
 #include "editor/toolbar/toolbar_controls.h"
+#include "kit/theme/spacing_steps.h"
+#include "platform/editor/view/editor_widget.h"
 #include "publishing/models/view_zhihu_entity.h"
 #include "publishing/services/publish_engine.h"
 #include "publishing/state/publish_ii_bloc.h"
@@ -191,6 +193,14 @@ TEST_P(PublishPageScreenshots, ThreeArticlesOneOpen)
         EXPECT_EQ(clippedIn(page(), ends).join(u"; ").toStdString(), "");
         EXPECT_EQ(overlapsIn(toolbar, ends).join(u"; ").toStdString(), "");
         EXPECT_EQ(cutInputsIn(work).join(u"; ").toStdString(), "");
+        // The cover settings under the editor stand a step below its end,
+        // clear of its last line.
+        QWidget* settings = work->articleArea()->underEditor();
+        ASSERT_TRUE(settings);
+        const QWidget* heading = settings->findChild<QWidget*>(QStringLiteral("headingText"));
+        ASSERT_TRUE(heading);
+        EXPECT_GE(rectIn(heading, page()).top() - rectIn(work->articleArea()->editor()->viewport(), page()).bottom(),
+                  spaceStep::kLg);
     }
     const QImage image = root_->grab().toImage();
     EXPECT_EQ(image.size(), shot.size);

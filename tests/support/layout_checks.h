@@ -1,10 +1,12 @@
 #pragma once
 // Geometry checks of a laid out screen, for widget tests: which parts
 // overlap, which are cut by what they stand in (a scroll area's viewport, a
-// narrow parent) and which texts show less than they hold.
+// narrow parent), which texts show less than they hold, and whether a
+// stretch of a picture of it has anything drawn.
 #include "kit/text/general_text.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -64,26 +66,46 @@ inline QStringList clippedIn(const QWidget* ancestor, const QList<std::pair<QStr
     return out;
 }
 
+// The room a QLineEdit draws its text in, in its own coordinates: its
+// contents less its text margins and the 2 px it keeps on each side.
+inline QRect textRoomOf(const QLineEdit* input)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(input);
+    frame.lineWidth = input->hasFrame() ? input->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, input) : 0;
+    return input->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &frame, input)
+        .marginsRemoved(input->textMargins())
+        .adjusted(2, 0, -2, 0);
+}
+
 // The visible one-line inputs under `root` whose text is wider than the room
-// QLineEdit draws it in (its contents less its text margins and the 2 px it
-// keeps on each side), so that it scrolls or is cut.
+// QLineEdit draws it in, so that it scrolls or is cut.
 inline QStringList cutInputsIn(const QWidget* root)
 {
     QStringList out;
     for (const QLineEdit* input : root->findChildren<QLineEdit*>()) {
         if (!input->isVisibleTo(root) || input->text().isEmpty())
             continue;
-        QStyleOptionFrame frame;
-        frame.initFrom(input);
-        frame.lineWidth = input->hasFrame() ? input->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, input) : 0;
-        const QRect contents = input->style()->subElementRect(QStyle::SE_LineEditContents, &frame, input)
-                                   .marginsRemoved(input->textMargins());
-        const int room = contents.width() - 2 * 2;
+        const int room = textRoomOf(input).width();
         const int needed = input->fontMetrics().horizontalAdvance(input->text());
         if (needed > room)
             out << QStringLiteral("%1 (needs %2 wide, has %3)").arg(input->text()).arg(needed).arg(room);
     }
     return out;
+}
+
+// How many pixels of `area` in `image` are not `ground`: something is drawn
+// there (a glyph, an icon).
+inline int inkIn(const QImage& image, const QRect& area, QRgb ground)
+{
+    int ink = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (image.pixel(x, y) != ground)
+                ++ink;
+    return ink;
 }
 
 // The visible texts under `root` lower than one line of their font, or (a

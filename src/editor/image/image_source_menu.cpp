@@ -27,6 +27,7 @@ namespace {
 constexpr int kImageSourceTabPadding = spaceStep::kMd;
 constexpr int kImageSourceTabGap = spaceStep::kXs;
 constexpr int kImageSourceContentGap = spaceStep::kSm;
+// The link field stands as far below the tabs as its button stands below it.
 constexpr int kImageSourceLinkGap = spaceStep::kMd;
 constexpr int kImageSourceUnderline = 2;
 constexpr double kImageSourceTabRadius = 4;
@@ -70,10 +71,12 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const AppThemeColors& colors = themeColorsOf(this);
         if (isHovered()) {
+            // The editor's overlays' soft hover fill: the dark theme's strong
+            // hover colour is the primary one, which would hide the labels.
             QPainterPath shape;
             shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -kImageSourceUnderline), kImageSourceTabRadius,
                                  kImageSourceTabRadius);
-            painter.fillPath(shape, colors.hoverBG1);
+            painter.fillPath(shape, colors.hoverBG3);
         }
         painter.setPen(selected_ ? colors.primary : colors.text);
         const QRect textBox = rect().adjusted(kImageSourceTabPadding, 0, -kImageSourceTabPadding, -kImageSourceUnderline);
@@ -186,7 +189,7 @@ EmbedImageLinkTab::EmbedImageLinkTab(std::function<void(QString)> onSubmit, QWid
                                 this);
     button_->setObjectName(QStringLiteral("embedImageLinkButton"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, kImageSourceLinkGap - kImageSourceContentGap, 0, 0);
     layout->setSpacing(kImageSourceLinkGap);
     layout->addWidget(field_);
     layout->addWidget(button_, 0, Qt::AlignHCenter);

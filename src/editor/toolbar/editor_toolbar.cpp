@@ -35,11 +35,50 @@ constexpr int kToolbarStatisticsGap = spaceStep::kXs;
 constexpr int kToolbarEndInset = spaceStep::kSm;
 constexpr qreal kOverflowBorder = 0.5;
 
+// A row cut by its scroll edge fades out toward it, the last few pixels the
+// bar's own colour: a control cut there reads as more to come, not as a stray
+// glyph.
+constexpr int kToolbarEdgeFade = spaceStep::k2xl;
+constexpr int kToolbarEdgeSolid = spaceStep::kXs;
+
 const QString kToolbarExpand = QStringLiteral("展开");
 const QString kToolbarCollapse = QStringLiteral("收起");
 
+// The fade over one end of a row's viewport, passing the pointer through.
+class ToolbarRowEdge : public QWidget {
+public:
+    ToolbarRowEdge(Qt::Edge side, QWidget* parent) : QWidget(parent), side_(side)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // The bar's colour made opaque (it nearly is), so that nothing under
+        // the solid end shows through.
+        QColor solid = themeOf(this).fixedColors.editorToolbarBackground;
+        solid.setAlpha(255);
+        QColor clear = solid;
+        clear.setAlpha(0);
+        const bool right = side_ == Qt::RightEdge;
+        const qreal inner = right ? 0 : width();
+        const qreal outer = right ? width() : 0;
+        QLinearGradient fade(inner, 0, outer, 0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(qreal(width() - kToolbarEdgeSolid) / width(), solid);
+        fade.setColorAt(1, solid);
+        QPainter(this).fillRect(rect(), fade);
+    }
+
+private:
+    Qt::Edge side_;
+};
+
 // One row of controls, left-aligned, scrolling sideways (also under the
-// wheel) when it is wider than the bar.
+// wheel) when it is wider than the bar, faded at an end that cuts it.
 class ToolbarRowScroll : public QScrollArea {
 public:
     explicit ToolbarRowScroll(QWidget* parent) : QScrollArea(parent)
@@ -60,6 +99,10 @@ public:
         setWidget(content);
         // setWidget fills the content: the bar's own surface shows through.
         content->setAutoFillBackground(false);
+        leftEnd_ = new ToolbarRowEdge(Qt::LeftEdge, this);
+        rightEnd_ = new ToolbarRowEdge(Qt::RightEdge, this);
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeEdges(); });
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEdges(); });
     }
 
     QHBoxLayout* layout = nullptr;
@@ -75,6 +118,36 @@ protected:
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta / 2);
         event->accept();
     }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        placeEdges();
+    }
+
+private:
+    // A fade at each end with more of the row beyond it. The bar's hairlines
+    // run along a row's top and bottom pixels: the fades leave those alone.
+    void placeEdges()
+    {
+        const QRect view = viewport()->geometry().adjusted(0, 1, 0, -1);
+        const int width = std::min(kToolbarEdgeFade, view.width() / 2);
+        const QScrollBar* bar = horizontalScrollBar();
+        const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+        const bool moreBefore = bar->value() > bar->minimum();
+        const bool moreAfter = bar->value() < bar->maximum();
+        const QRect leftEnd(view.left(), view.top(), width, view.height());
+        const QRect rightEnd(view.right() - width + 1, view.top(), width, view.height());
+        leftEnd_->setGeometry(leftEnd);
+        rightEnd_->setGeometry(rightEnd);
+        leftEnd_->setVisible(width > 0 && (leftToRight ? moreBefore : moreAfter));
+        rightEnd_->setVisible(width > 0 && (leftToRight ? moreAfter : moreBefore));
+        leftEnd_->raise();
+        rightEnd_->raise();
+    }
+
+    ToolbarRowEdge* leftEnd_ = nullptr;
+    ToolbarRowEdge* rightEnd_ = nullptr;
 };
 
 // The export menu button with the room the icon buttons have around them.

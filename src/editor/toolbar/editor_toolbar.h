@@ -5,9 +5,10 @@
 // statistics at the right end. Controls that do not fit the width fold into
 // a second row behind the "展开" toggle: below 1092 one control more moves for
 // every 28 px less, down to 21 (the AI entries, the headings and underline,
-// bold stay). The main row scrolls sideways where even those do not fit; the
-// toggle stands after it, outside the scroll, and stays in view. The entries
-// follow the selection and the document.
+// bold stay). The main row scrolls sideways where even those do not fit,
+// fading out at an end that cuts it; the toggle stands after it, outside the
+// scroll, and stays in view. The entries follow the selection and the
+// document.
 //
 // Exporting is the owner's (the editor cannot reach the workspace): the bar
 // hands it a copy of the document, the kind and the title.

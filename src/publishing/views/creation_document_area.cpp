@@ -6,6 +6,7 @@
 #include "editor/toolbar/editor_toolbar.h"
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/toast.h"
+#include "kit/layout/horizontal_divider.h"
 #include "kit/theme/app_theme.h"
 #include "platform/editor/state/editor_state.h"
 #include "platform/editor/view/editor_widget.h"
@@ -140,9 +141,16 @@ void CreationDocumentArea::render(const CreationDocumentState& state)
     if (layout_.underToolbar && (underToolbar_ = layout_.underToolbar(editorState_, this)))
         column_->addWidget(underToolbar_);
     column_->addWidget(page_, 1);
-    if (layout_.underEditor && (underEditor_ = layout_.underEditor(editorState_, this)))
+    if (layout_.underEditor && (underEditor_ = layout_.underEditor(editorState_, this))) {
+        // The editor scrolls and what stands under it does not: a line ends
+        // the editor, so that its last line cut there reads as scrolled text.
+        editorEnd_ = new HorizontalDivider(0, this);
+        editorEnd_->setObjectName(QStringLiteral("creationEditorEnd"));
+        column_->addWidget(editorEnd_);
         column_->addWidget(underEditor_);
-    for (QWidget* part : {static_cast<QWidget*>(toolbar_), underToolbar_, static_cast<QWidget*>(page_), underEditor_})
+    }
+    for (QWidget* part :
+         {static_cast<QWidget*>(toolbar_), underToolbar_, static_cast<QWidget*>(page_), editorEnd_, underEditor_})
         if (part)
             part->show();
     renderSaveNotice(state);
@@ -226,6 +234,8 @@ void CreationDocumentArea::dropEditor()
     // The toolbar refers to the page, and the page to the state: they go first.
     delete underEditor_;
     underEditor_ = nullptr;
+    delete editorEnd_;
+    editorEnd_ = nullptr;
     delete underToolbar_;
     underToolbar_ = nullptr;
     delete toolbar_;

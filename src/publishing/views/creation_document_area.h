@@ -53,7 +53,8 @@ struct CreationAreaLayout {
     // Room around the text of the page.
     QMarginsF padding {48, 24, 48, 24};
     // Made for each opened document between the toolbar and the editor, and
-    // under the editor; nothing when unset or when it gives null.
+    // under the editor (after a line that ends the editor); nothing when
+    // unset or when it gives null.
     std::function<QWidget*(const std::shared_ptr<EditorState>& editor, QWidget* parent)> underToolbar;
     std::function<QWidget*(const std::shared_ptr<EditorState>& editor, QWidget* parent)> underEditor;
     // False when the holder belongs to the area's host: the area then never
@@ -115,6 +116,7 @@ private:
     EditorToolbar* toolbar_ = nullptr;
     QWidget* underToolbar_ = nullptr;
     QWidget* underEditor_ = nullptr;
+    QWidget* editorEnd_ = nullptr;
     QWidget* saveNotice_ = nullptr;
     QString shownFailure_;
     bool shownOffer_ = false;

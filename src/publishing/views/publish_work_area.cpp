@@ -2,6 +2,7 @@
 
 #include "core/clock/clock.h"
 #include "editor/commands/editor_command_shortcuts.h"
+#include "kit/theme/spacing_steps.h"
 #include "platform/editor/state/editor_state.h"
 #include "publishing/state/auto_publish_run.h"
 #include "publishing/state/creation_document_cubit.h"
@@ -30,6 +31,8 @@ constexpr double kWorkAreaTextTop = 8;
 // The settings under the content stand in as far as the text does.
 constexpr int kWorkAreaSettingsSide = 18;
 constexpr int kWorkAreaSettingsBottom = 16;
+// Under an article's editor, whose text they would crowd.
+constexpr int kWorkAreaArticleSettingsTop = spaceStep::kLg;
 
 const QString kArticleType = QStringLiteral("article");
 const QString kVideoType = QStringLiteral("video");
@@ -206,7 +209,11 @@ void PublishWorkArea::buildContent(const ViewEntity* view)
             return title;
         };
         layout.underEditor = [self, record](const std::shared_ptr<EditorState>& editor, QWidget* parent) -> QWidget* {
-            return self ? self->makeSettings(editor, record, parent) : nullptr;
+            QWidget* settings = self ? self->makeSettings(editor, record, parent) : nullptr;
+            if (settings)
+                settings->setContentsMargins(kWorkAreaSettingsSide, kWorkAreaArticleSettingsTop,
+                                             kWorkAreaSettingsSide, kWorkAreaSettingsBottom);
+            return settings;
         };
         article_ = new CreationDocumentArea(appearance_, document_, services_.editor, std::move(layout), this);
         article_->followShortcuts(services_.shortcuts);

@@ -4,10 +4,11 @@
 // made for), opened for editing and kept saved. An article shows the
 // editor's toolbar, its title field (at most 30), the editor inset 18 at the
 // left and 60 at the right and, while the bottom panel is open, its general
-// publish settings; a video shows its video area (the card or the dashed
-// placeholder) and, with the bottom panel, its settings, scrolling. At the
-// right edge stands the publish coordinator while the right panel is open,
-// or for an article of a task (account ids given) in any case.
+// publish settings under a line that ends the editor, 16 below it; a video
+// shows its video area (the card or the dashed placeholder) and, with the
+// bottom panel, its settings, scrolling. At the right edge stands the publish
+// coordinator while the right panel is open, or for an article of a task
+// (account ids given) in any case.
 //
 // The coordinator is made again whenever the document's record changes in
 // the list; a task's automatic run belongs to the area, so it starts once

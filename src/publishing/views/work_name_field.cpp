@@ -3,6 +3,7 @@
 #include "core/state/run_detached.h"
 #include "kit/i18n/localization.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "workspace/services/document_service.h"
 #include "workspace/state/view_list_bloc.h"
@@ -11,7 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -21,6 +25,52 @@ namespace {
 constexpr int kWorkNameFieldWeight = 500;
 // The characters of its type the input keeps room for before the insets.
 constexpr int kWorkNameFieldRoomCharacters = 9;
+// Between the input's text and the counter.
+constexpr int kWorkNameFieldCounterGap = spaceStep::kSm;
+// QLineEdit keeps this much on either side of its text.
+constexpr int kWorkNameInputTextMargin = 2;
+
+// The name's input. While it is not being edited, a name wider than its room
+// shows its start up to the last whole character that fits, then "…", instead
+// of a glyph cut at the counter; editing shows and scrolls the whole name.
+class WorkNameInput : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QString name = text();
+        const QRect room = textRoom();
+        const QFontMetrics metrics = fontMetrics();
+        if (hasFocus() || name.isEmpty() || echoMode() != QLineEdit::Normal
+            || metrics.horizontalAdvance(name) <= room.width()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        // Frameless on a clear base: the text is all there is to draw, on
+        // the baseline QLineEdit puts it on.
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::Text));
+        const int top = room.y() + (room.height() - metrics.height() + 1) / 2;
+        painter.drawText(QPoint(room.x(), top + metrics.ascent()),
+                         metrics.elidedText(name, Qt::ElideRight, room.width()));
+    }
+
+private:
+    // Where QLineEdit draws its text: its contents less the text margins and
+    // the room it keeps on either side.
+    QRect textRoom() const
+    {
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        return style()
+            ->subElementRect(QStyle::SE_LineEditContents, &frame, this)
+            .marginsRemoved(textMargins())
+            .adjusted(kWorkNameInputTextMargin, 0, -kWorkNameInputTextMargin, 0);
+    }
+};
 } // namespace
 
 WorkNameField::WorkNameField(int maxLength, ViewEntity work, WorkNameFieldServices services, Look look,
@@ -31,8 +81,8 @@ WorkNameField::WorkNameField(int maxLength, ViewEntity work, WorkNameFieldServic
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(look_.sideInset, 0, look_.sideInset, 0);
-    row->setSpacing(0);
-    input_ = new QLineEdit;
+    row->setSpacing(kWorkNameFieldCounterGap);
+    input_ = new WorkNameInput;
     input_->setObjectName(look_.objectName + QStringLiteral("Input"));
     input_->setFrame(false);
     input_->setMaxLength(maxLength_);
@@ -167,7 +217,8 @@ void WorkNameField::resizeEvent(QResizeEvent* event)
 
 void WorkNameField::placeInsets()
 {
-    const int room = int(kWorkNameFieldRoomCharacters * look_.fontSize) + counter_->sizeHint().width();
+    const int room =
+        int(kWorkNameFieldRoomCharacters * look_.fontSize) + kWorkNameFieldCounterGap + counter_->sizeHint().width();
     const int spare = (width() - room) / 2;
     const int inset = std::max(look_.leastInset, std::min(look_.sideInset, spare));
     if (layout()->contentsMargins().left() != inset)

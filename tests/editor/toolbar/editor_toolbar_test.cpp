@@ -1,7 +1,8 @@
 // The fixed toolbar above the article as a person uses it: how its controls
-// fold into a second row as the window narrows, which entries can be pressed
-// and show active for the selection, what each entry writes, the colour and
-// image menus it opens, the AI assistant block it inserts, and the export.
+// fold into a second row as the window narrows and fade where a scroll edge
+// cuts them, which entries can be pressed and show active for the selection,
+// what each entry writes, the colour and image menus it opens, the AI
+// assistant block it inserts, and the export.
 #include "editor/toolbar/editor_toolbar_fixture.h"
 
 #include "editor/image/image_source_menu.h"
@@ -16,7 +17,11 @@
 #include "platform/editor/view/overlays/color_menu_row.h"
 #include "platform/editor/view/overlays/editor_overlays.h"
 #include "platform/editor/view/overlays/link_menu.h"
+#include "kit/theme/spacing_steps.h"
 #include "support/layout_checks.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace mofan {
 namespace {
@@ -137,6 +142,35 @@ TEST_F(EditorToolbarRowsTest, TheToggleOpensAndClosesTheSecondRowAndTheFlagOutli
     EXPECT_FALSE(toolbar->isOverflowRowShown());
     EXPECT_EQ(toggle->tooltip()->message(), "展开");
     EXPECT_EQ(toolbar->height(), EditorToolbar::kRowHeight);
+}
+
+TEST_F(EditorToolbarRowsTest, AControlCutByTheRowsScrollEdgeFadesIntoTheBar)
+{
+    openBar(paragraphJson("text"), 400);
+    auto* row = toolbar->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(row);
+    QColor bar = themeOf(toolbar).fixedColors.editorToolbarBackground;
+    bar.setAlpha(255);
+    // The end columns of the row's viewport as drawn, without the bar's
+    // hairlines along the top and bottom.
+    const auto endInk = [&](bool right) {
+        const QImage image = toolbar->grab().toImage();
+        const QRect view(row->viewport()->mapTo(toolbar, QPoint()), row->viewport()->size());
+        const int x = right ? view.right() - spaceStep::kXs + 1 : view.left();
+        return test::inkIn(image, QRect(x, view.top() + 1, spaceStep::kXs, view.height() - 2), bar.rgb());
+    };
+    // Wherever the scroll edge cuts the ten controls, nothing of them shows
+    // in the row's last pixels.
+    for (int width = 240; width <= 400; width += 5) {
+        SCOPED_TRACE(width);
+        setWidth(width);
+        ASSERT_GT(row->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(endInk(true), 0);
+        // Scrolled to its end, the cut is at the start.
+        row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+        EXPECT_EQ(endInk(false), 0);
+        row->horizontalScrollBar()->setValue(0);
+    }
 }
 
 TEST_F(EditorToolbarRowsTest, TheStatisticsStandAtTheRightEnd)

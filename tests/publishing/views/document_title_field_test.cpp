@@ -1,13 +1,16 @@
 // The document title field as a user sees it: the hint on an empty field, the
-// length counter, the limit, the large title type and the insets a narrow
-// field gives up.
+// length counter, the limit, the large title type, the insets a narrow field
+// gives up and a title wider than its room.
 #include "core/config/asset_path.h"
 #include "kit/i18n/localization.h"
 #include "publishing/views/document_title_field.h"
+#include "support/kit_test_util.h"
 #include "support/layout_checks.h"
 
 #include <QApplication>
 
+#include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
@@ -83,4 +86,41 @@ TEST_F(DocumentTitleFieldTest, ANarrowFieldGivesUpItsInsetsSoThatNineCharactersF
     field.resize(368, 60);
     QApplication::processEvents();
     EXPECT_EQ(test::cutInputsIn(&field).join(u' ').toStdString(), "");
+}
+
+TEST_F(DocumentTitleFieldTest, ATitleWiderThanItsRoomStopsAtAWholeCharacterClearOfTheCounter)
+{
+    ViewEntity work;
+    work.name = QStringLiteral("AI 写作工具横评：效率与质量的平衡");
+    DocumentTitleField field(30, work);
+    test::showActive(&field);
+    const QWidget* counter = field.findChild<QLabel*>(QStringLiteral("documentTitleCounter"));
+    ASSERT_TRUE(counter);
+    QLineEdit* input = field.input();
+    // Nothing drawn from `x` to the counter, as high as the text's room.
+    const auto clearUpToTheCounter = [&](int x) {
+        const QImage image = field.grab().toImage();
+        QRect room = test::textRoomOf(input);
+        room.moveTopLeft(input->mapTo(&field, room.topLeft()));
+        const QRect gap(x, room.top(), counter->x() - x, room.height());
+        EXPECT_GT(gap.width(), 0);
+        EXPECT_EQ(test::inkIn(image, gap, image.pixel(1, 1)), 0);
+        // The title shows from its start.
+        EXPECT_GT(test::inkIn(image, QRect(room.topLeft(), QSize(room.width() / 4, room.height())), image.pixel(1, 1)), 0);
+    };
+    // From the publish page's least document width up: the title never fits.
+    for (const int width : {368, 380, 392, 404, 416, 428, 440, 452}) {
+        SCOPED_TRACE(width);
+        field.resize(width, 60);
+        input->clearFocus();
+        QApplication::processEvents();
+        // Not edited, it ends within the text's room: no glyph is cut at the
+        // input's edge or runs up to the counter.
+        QRect room = test::textRoomOf(input);
+        clearUpToTheCounter(input->mapTo(&field, room.topRight()).x() + 1);
+        // Edited, it scrolls within the input, which stands clear of the counter.
+        input->setFocus();
+        QApplication::processEvents();
+        clearUpToTheCounter(input->mapTo(&field, QPoint(input->width(), 0)).x());
+    }
 }

@@ -262,17 +262,42 @@ PublishHistoryLine::PublishHistoryLine(PublishHistoryEntry entry, std::shared_pt
     };
     view_ = action(QStringLiteral("查看"), std::move(onView), this);
     reedit_ = action(QStringLiteral("重新编辑"), std::move(onReedit), this);
-    actionRow->addWidget(view_);
-    actionRow->addWidget(reedit_);
-    QScrollArea* scroller = plainScrollArea(actions, Qt::Horizontal);
-    scroller->setFixedHeight(actions->sizeHint().height());
-    auto* actionCell = new QWidget;
-    auto* actionLayout = new QHBoxLayout(actionCell);
+    actionRow->addWidget(view_, 0, Qt::AlignCenter);
+    actionRow->addWidget(reedit_, 0, Qt::AlignCenter);
+    actions_ = actions;
+    actionRow_ = actionRow;
+    actionScroller_ = plainScrollArea(actions, Qt::Horizontal);
+    actionCell_ = new QWidget;
+    auto* actionLayout = new QHBoxLayout(actionCell_);
     actionLayout->setContentsMargins(kHistoryCellPadding, 0, kHistoryCellPadding, 0);
-    actionLayout->addWidget(scroller, 1, Qt::AlignVCenter);
-    scroller->setMaximumWidth(actions->sizeHint().width());
-    actionLayout->setAlignment(scroller, Qt::AlignCenter);
-    row->addWidget(actionCell, 1);
+    actionLayout->addWidget(actionScroller_, 1, Qt::AlignVCenter);
+    actionLayout->setAlignment(actionScroller_, Qt::AlignCenter);
+    row->addWidget(actionCell_, 1);
+    fitActions();
+}
+
+void PublishHistoryLine::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitActions();
+}
+
+void PublishHistoryLine::fitActions()
+{
+    // Side by side where the column has room for both (its layout has placed
+    // it by now), else one above the other: the narrowest window's column
+    // is narrower than the two.
+    const int room = actionCell_->width() - 2 * kHistoryCellPadding;
+    const int sideBySide = view_->sizeHint().width() + reedit_->sizeHint().width();
+    const QBoxLayout::Direction direction = room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (actionsFitted_ && actionRow_->direction() == direction)
+        return;
+    actionsFitted_ = true;
+    actionRow_->setDirection(direction);
+    actionRow_->activate();
+    const QSize shown = actions_->sizeHint();
+    actionScroller_->setFixedHeight(shown.height());
+    actionScroller_->setMaximumWidth(shown.width());
 }
 
 QString PublishHistoryLine::serialText() const

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
+class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -138,7 +140,8 @@ private:
     QPointer<PublishJobDetailPanel> panel_;
 };
 
-// One job line: seven equal columns.
+// One job line: seven equal columns; the actions "查看" and "重新编辑" stand
+// one above the other in a column too narrow for the two side by side.
 class PublishHistoryLine : public QWidget {
     Q_OBJECT
 public:
@@ -162,14 +165,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitActions();
+
     PublishHistoryEntry entry_;
     QWidget* cover_ = nullptr;
     QList<QWidget*> logos_;
     QList<QWidget*> texts_;
     GeneralButton* view_ = nullptr;
     GeneralButton* reedit_ = nullptr;
+    QWidget* actions_ = nullptr;
+    QBoxLayout* actionRow_ = nullptr;
+    QScrollArea* actionScroller_ = nullptr;
+    QWidget* actionCell_ = nullptr;
+    bool actionsFitted_ = false;
 };
 
 } // namespace mofan

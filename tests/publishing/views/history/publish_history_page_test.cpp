@@ -1,6 +1,6 @@
 // The publish history page against the loopback server: the query of each
 // load, the filters, paging, the empty state, failed and overlapping loads,
-// the detail panel and "重新编辑".
+// the detail panel, "重新编辑" and the line's actions in a narrow window.
 #include "core/logging/log.h"
 #include "kit/buttons/general_button.h"
 #include "kit/dropdown/general_input_dropdown.h"
@@ -16,6 +16,7 @@
 #include "shell/router/route_history.h"
 #include "support/async.h"
 #include "support/kit_test_util.h"
+#include "support/layout_checks.h"
 #include "support/reply_gate.h"
 #include "support/signed_in_storage.h"
 #include "support/strip_ansi.h"
@@ -23,6 +24,7 @@
 #include "support/udp_log_listener.h"
 #include "workspace/state/view_list_bloc.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -250,6 +252,29 @@ TEST_F(PublishHistoryPageTest, LinesShowTheJobsOfTheirPage)
     ASSERT_TRUE(test::pumpUntil([&] { return page->currentPage() == 3 && page->lines().size() == 2
                                              && page->lines().first()->serialText() == "21"; }));
     EXPECT_EQ(page->lines().at(1)->serialText(), "22");
+}
+
+TEST_F(PublishHistoryPageTest, BothActionsShowWholeFromTheLeastWindowUp)
+{
+    open();
+    ASSERT_FALSE(page->lines().isEmpty());
+    const PublishHistoryLine* line = page->lines().first();
+    // 750: the page beside the sidebar in the least window (960 wide).
+    for (const int width : {1200, 750}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 640);
+        QApplication::processEvents();
+        EXPECT_EQ(test::clippedIn(page.get(), {{"查看", line->viewButton()}, {"重新编辑", line->reeditButton()}})
+                      .join(u"; ")
+                      .toStdString(),
+                  "");
+        EXPECT_EQ(test::overlapsIn(line, {{"查看", line->viewButton()}, {"重新编辑", line->reeditButton()}}),
+                  QStringList());
+    }
+    // With room for both they stand side by side.
+    page->resize(1200, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(line->viewButton()->mapTo(line, QPoint()).y(), line->reeditButton()->mapTo(line, QPoint()).y());
 }
 
 TEST_F(PublishHistoryPageTest, AnEmptyFirstPageShowsTheEmptyStateWithoutPageBar)
