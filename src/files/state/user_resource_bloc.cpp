@@ -116,15 +116,20 @@ QCoro::Task<> UserResourceBloc::landList(RequestOrder::Ticket ticket, QString ca
 
 void UserResourceBloc::showList(const QString& category, const ResourcePage& page, bool dropOtherLists)
 {
-    listPending_ = false;
-    listShown_ = true;
     UserResourceState next = state();
     if (dropOtherLists)
         next.cache = {};
-    next.currentCategory = category;
     next.resources = page.data;
     next.cache.insert(category, page.data);
     next.hasMoreMap.insert(category, page.hasMore);
+    emitShownList(std::move(next), category);
+}
+
+void UserResourceBloc::emitShownList(UserResourceState next, const QString& category)
+{
+    listPending_ = false;
+    listShown_ = true;
+    next.currentCategory = category;
     next.selectedResources = {};
     next.isLoading = loadingNow();
     next.listFailure.clear();
@@ -212,20 +217,11 @@ QCoro::Task<> UserResourceBloc::onSwitchCategory(QString category)
     // still on its way.
     if (state().cache.contains(category)) {
         listOrder_.take();
-        listPending_ = false;
-        listShown_ = true;
         UserResourceState next = state();
-        next.currentCategory = category;
         next.resources = next.cache.value(category);
         if (!next.hasMoreMap.contains(category))
             next.hasMoreMap.insert(category, false);
-        next.selectedResources = {};
-        next.isLoading = loadingNow();
-        next.listFailure.clear();
-        next.pendingCategory.clear();
-        next.pageFailure.clear();
-        ++next.shownLists;
-        emit(std::move(next));
+        emitShownList(std::move(next), category);
         co_return;
     }
     const QString query = state().query;

@@ -78,6 +78,9 @@ private:
                            bool reload, QString failureLog);
     // The newest list request's page shown as the first page of `category`.
     void showList(const QString& category, const ResourcePage& page, bool dropOtherLists);
+    // `next`, whose list is `category`'s, shown as the new list: the list
+    // request's flags, failures and selection end.
+    void emitShownList(UserResourceState next, const QString& category);
     // The newest list request failed.
     void failList(const QString& reason);
     bool loadingNow() const { return listPending_ || pagePending_; }

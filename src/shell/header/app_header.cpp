@@ -128,25 +128,26 @@ QWidget* row(std::initializer_list<QWidget*> children, int spacing = 0)
 
 } // namespace
 
-// A back or forward arrow: primary while it can go, grey otherwise.
-class HeaderArrow : public Tappable {
+// A header icon that acts while it is on and takes, while off, the grey of
+// an arrow that cannot go.
+class HeaderIconButton : public Tappable {
 public:
-    HeaderArrow(SvgIcon* icon, std::function<bool()> enabled, std::function<void()> go)
+    // `primaryWhileOn`: the primary colour while on, else the icon's own.
+    // A subclass calls refresh() once what `on` reads is set.
+    HeaderIconButton(SvgIcon* icon, std::function<bool()> on, std::function<void()> act, bool primaryWhileOn)
         : Tappable(new HoverHighlightBox(icon, kArrowBox.width(), kArrowBox.height(), {6, 4, 6, 4}),
-                   [this, go] {
-                       if (enabled_() && go)
-                           go();
+                   [this, act] {
+                       if (on_() && act)
+                           act();
                    }),
-          icon_(icon), enabled_(std::move(enabled))
+          icon_(icon), on_(std::move(on)), primaryWhileOn_(primaryWhileOn)
     {
-        icon_->setMirroredInRtl(true);
-        refresh();
     }
-    bool isActive() const { return enabled_(); }
-    QColor color() const { return icon_->tint(); }
+    bool isOn() const { return on_(); }
     void refresh()
     {
-        icon_->setColor(enabled_() ? themeColorsOf(this).primary : themeOf(this).fixedColors.arrowDisabled);
+        const QColor onColor = primaryWhileOn_ ? themeColorsOf(this).primary : QColor();
+        icon_->setColor(on_() ? onColor : themeOf(this).fixedColors.arrowDisabled);
     }
 
 protected:
@@ -157,14 +158,29 @@ protected:
             refresh();
     }
 
-private:
     SvgIcon* icon_;
-    std::function<bool()> enabled_;
+
+private:
+    std::function<bool()> on_;
+    bool primaryWhileOn_;
+};
+
+// A back or forward arrow: primary while it can go, grey otherwise.
+class HeaderArrow : public HeaderIconButton {
+public:
+    HeaderArrow(SvgIcon* icon, std::function<bool()> enabled, std::function<void()> go)
+        : HeaderIconButton(icon, std::move(enabled), std::move(go), true)
+    {
+        icon_->setMirroredInRtl(true);
+        refresh();
+    }
+    bool isActive() const { return isOn(); }
+    QColor color() const { return icon_->tint(); }
 };
 
 // The delete button: in the icon colour while on; while off in the grey of
 // an arrow that cannot go, and a press does nothing.
-class HeaderDeleteButton : public Tappable {
+class HeaderDeleteButton : public HeaderIconButton {
 public:
     HeaderDeleteButton(bool on, std::function<void()> remove)
         : HeaderDeleteButton(new SvgIcon(QStringLiteral("assets/icons/16x/delete.svg"), QSize(kDeleteIcon, kDeleteIcon)),
@@ -173,33 +189,18 @@ public:
     }
     void setOn(bool on)
     {
-        on_ = on;
+        deletable_ = on;
         refresh();
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        Tappable::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            refresh();
     }
 
 private:
     HeaderDeleteButton(SvgIcon* icon, bool on, std::function<void()> remove)
-        : Tappable(new HoverHighlightBox(icon, kArrowBox.width(), kArrowBox.height(), {6, 4, 6, 4}),
-                   [this, remove] {
-                       if (on_ && remove)
-                           remove();
-                   }),
-          icon_(icon), on_(on)
+        : HeaderIconButton(icon, [this] { return deletable_; }, std::move(remove), false), deletable_(on)
     {
         refresh();
     }
-    void refresh() { icon_->setColor(on_ ? QColor() : themeOf(this).fixedColors.arrowDisabled); }
 
-    SvgIcon* icon_;
-    bool on_;
+    bool deletable_;
 };
 
 AppHeader::AppHeader(Ref<UserInfo> profile, std::shared_ptr<AppearanceSettingsCubit> appearance, Actions actions,
