@@ -134,6 +134,17 @@ protected:
         view.viewType = QStringLiteral("article");
         return view;
     }
+    // A locally edited document waiting for its upload.
+    void storeLocalEdit()
+    {
+        DocumentEntity local;
+        local.id = QStringLiteral("local");
+        local.version = QStringLiteral("1");
+        local.doc = QString::fromStdString(documentJson("本地"));
+        local.name = QStringLiteral("本地");
+        local.syncRemote = 1;
+        storeRow(local);
+    }
     // Presses publish on the state's document with the job.
     void press(const char* job) { bloc_->add(PublishIIEventClickPublish{runJob(job), publishPressOf(bloc_->state())}); }
     // Presses publish and waits until the run has ended by `ended`.
@@ -201,13 +212,7 @@ TEST_F(PublishRunTest, APassingRunLocksOpensPublishingReportsEachProgressThenSuc
 {
     // A locally edited document waits for upload: the run sends it before it
     // reads the document.
-    DocumentEntity local;
-    local.id = QStringLiteral("local");
-    local.version = QStringLiteral("1");
-    local.doc = QString::fromStdString(documentJson("本地"));
-    local.name = QStringLiteral("本地");
-    local.syncRemote = 1;
-    storeRow(local);
+    storeLocalEdit();
     // z1 and z2 share account a1; z3 has a2, which takes the document.
     zhihu_->succeeding = {u"a2"_qs};
     start({runZhihuRecord(u"z1"_qs, u"a1"_qs), runZhihuRecord(u"z2"_qs, u"a1"_qs), runZhihuRecord(u"z3"_qs, u"a2"_qs)});
@@ -316,13 +321,7 @@ TEST_F(PublishRunTest, ARunPublishesThePressedDocumentWhateverHappensWhileItsLoc
         server_.clearRequests();
         zhihu_->received.clear();
         subscription_.cancel();
-        DocumentEntity local;
-        local.id = QStringLiteral("local");
-        local.version = QStringLiteral("1");
-        local.doc = QString::fromStdString(documentJson("本地"));
-        local.name = QStringLiteral("本地");
-        local.syncRemote = 1;
-        storeRow(local);
+        storeLocalEdit();
         start({runZhihuRecord(u"z1"_qs, u"a1"_qs)});
         // A record of a platform the user has no account on: not published,
         // yet listed in the job's report.
