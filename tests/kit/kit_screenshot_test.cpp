@@ -2,6 +2,7 @@
 // over a tall dialog to PNG files in light and dark mode for a person to look
 // at (MOFAN_SCREENSHOT_DIR, default "screenshots" under the working folder),
 // and checks on the way that nothing floating is cut off by the window.
+#include "support/async.h"
 #include "support/kit_test_util.h"
 
 #include "core/state/run_detached.h"
@@ -31,6 +32,8 @@
 #include "kit/theme/app_theme.h"
 #include "kit/theme/themed_frame.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -210,6 +213,14 @@ TEST_P(KitScreenshots, PublishFormFields)
     dashes->setGeometry(30, 250, 360, 1);
     test::showActive(&frame);
     save("publish-form-fields");
+
+    // The declaration's popup is a window of its own.
+    declaration->dropdown()->showPopup();
+    QWidget* popup = declaration->dropdown()->view()->window();
+    ASSERT_TRUE(test::pumpUntil([&] { return popup->isVisible(); }));
+    EXPECT_TRUE(popup->grab().toImage().save(
+        QDir(test::screenshotDir()).filePath("publish-declaration-popup-" + mode() + ".png")));
+    declaration->dropdown()->hidePopup();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KitScreenshots, testing::Values(Brightness::light, Brightness::dark),

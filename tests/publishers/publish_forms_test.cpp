@@ -40,12 +40,14 @@
 #include "support/platform_sites_on_loopback.h"
 #include "support/typed_keys.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -520,7 +522,16 @@ TEST_F(PublishFormsTest, TheBaijiahaoCategoryStartsFromTheStoredLevelsAndSendsTh
     EXPECT_EQ(formPart(waitForBody(QStringLiteral("baijiahao"), 2)), (Json{{"categorys", R"({"cate_d1":"科技"})"}}));
 }
 
-TEST_F(PublishFormsTest, TheStatementsAreLabelledByTheServersConfigurationAndEmptyUntilItHasLoaded)
+// The values and texts the dropdown offers, in order.
+QStringList offeredStatements(const PublishDeclarationField* statement)
+{
+    QStringList offered;
+    for (int i = 0; i < statement->dropdown()->count(); ++i)
+        offered << statement->dropdown()->itemData(i).toString() + "=" + statement->dropdown()->itemText(i);
+    return offered;
+}
+
+TEST_F(PublishFormsTest, TheStatementsAreTheServersConfiguredChoicesAndNoneUntilItHasLoaded)
 {
     ViewToutiaoEntity toutiao;
     toutiao.id = QStringLiteral("t1");
@@ -530,13 +541,10 @@ TEST_F(PublishFormsTest, TheStatementsAreLabelledByTheServersConfigurationAndEmp
     ASSERT_NE(statement, nullptr);
     ASSERT_TRUE(server.waitForRequestsTo("/api/v1/get-toutiao-config", 1));
     test::processPendingEvents();
-    QStringList values, texts;
-    for (int i = 0; i < statement->dropdown()->count(); ++i) {
-        values << statement->dropdown()->itemData(i).toString();
-        texts << statement->dropdown()->itemText(i);
-    }
-    EXPECT_EQ(values, (QStringList{"network", "personal_creation", "ai_creation", "no"}));
-    EXPECT_EQ(texts, (QStringList{"", "", "", ""}));
+    EXPECT_EQ(offeredStatements(statement), QStringList()) << "nothing to choose without the texts";
+    statement->dropdown()->showPopup();
+    test::processPendingEvents();
+    EXPECT_FALSE(statement->dropdown()->view()->isVisible());
     EXPECT_EQ(statement->label()->text(), "创作声明");
     // Without its texts the choice keeps its width and asks for a choice.
     EXPECT_EQ(statement->dropdown()->width(), 300);
@@ -545,15 +553,18 @@ TEST_F(PublishFormsTest, TheStatementsAreLabelledByTheServersConfigurationAndEmp
 
     server.replyJson("GET", "/api/v1/get-toutiao-config",
                      okReply(Json{{"disclaimers", Json{{"network", "取材网络"}, {"personal_creation", "个人原创"},
-                                                       {"ai_creation", "AI 生成"}, {"no", "不声明"}}},
+                                                       {"ai_creation", "AI 生成"}, {"no", "不声明"},
+                                                       {"quote_instation", "引用站内"}}},
                                   {"apis", Json::object()}}));
     form = open(PublishRecord(toutiao));
     statement = fieldOf<PublishDeclarationField>(form, "statement");
-    ASSERT_TRUE(test::pumpUntil([&] { return statement->dropdown()->itemText(0) == "取材网络"; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return statement->dropdown()->count() > 0; }));
+    EXPECT_EQ(offeredStatements(statement), (QStringList{"network=取材网络", "quote_instation=引用站内",
+                                                         "personal_creation=个人原创", "ai_creation=AI 生成", "no=不声明"}));
     EXPECT_EQ(statement->dropdown()->currentText(), "不声明");
     EXPECT_EQ(statement->dropdown()->width(), 300);
-    statement->dropdown()->activated(2);
-    EXPECT_EQ(formPart(waitForBody(QStringLiteral("toutiao"), 1)), (Json{{"creation_declare", "ai_creation"}}));
+    statement->dropdown()->activated(1);
+    EXPECT_EQ(formPart(waitForBody(QStringLiteral("toutiao"), 1)), (Json{{"creation_declare", "quote_instation"}}));
 
     auto* settings = fieldOf<PublishCheckboxGroupField>(form, "settings");
     ASSERT_NE(settings, nullptr);
@@ -568,11 +579,88 @@ TEST_F(PublishFormsTest, TheStatementsAreLabelledByTheServersConfigurationAndEmp
     zhihu.id = QStringLiteral("z1");
     form = open(PublishRecord(zhihu));
     statement = fieldOf<PublishDeclarationField>(form, "statement");
-    ASSERT_TRUE(test::pumpUntil([&] { return statement->dropdown()->itemText(0) == "包含剧透"; }));
-    EXPECT_EQ(statement->dropdown()->count(), 6);
-    EXPECT_EQ(statement->dropdown()->itemText(1), "") << "a choice the configuration does not label";
-    statement->dropdown()->activated(5);
+    ASSERT_TRUE(test::pumpUntil([&] { return statement->dropdown()->count() > 0; }));
+    EXPECT_EQ(offeredStatements(statement), (QStringList{"spoiler=包含剧透", "no=无需声明"}))
+        << "only the choices the configuration labels";
+    statement->dropdown()->activated(1);
     EXPECT_EQ(formPart(waitForBody(QStringLiteral("zhihu"), 1)), (Json{{"creation_declare", "no"}}));
+}
+
+TEST_F(PublishFormsTest, TheStatementIsAsWideAsTheFieldsAroundIt)
+{
+    ViewToutiaoEntity toutiao;
+    toutiao.id = QStringLiteral("t1");
+    PlatformPublishForm* form = open(PublishRecord(toutiao));
+    auto* statement = fieldOf<PublishDeclarationField>(form, "statement");
+    auto* location = fieldOf<PublishLocationField>(form, "location");
+    ASSERT_TRUE(statement && location);
+    EXPECT_EQ(statement->dropdown()->width(), location->box()->width());
+
+    ViewZhihuEntity zhihu;
+    zhihu.id = QStringLiteral("z1");
+    form = open(PublishRecord(zhihu));
+    statement = fieldOf<PublishDeclarationField>(form, "statement");
+    auto* topics = fieldOf<ZhihuTopicsField>(form, "topics");
+    auto* question = fieldOf<PublishSearchSelectField>(form, "question");
+    ASSERT_TRUE(statement && topics && question);
+    EXPECT_EQ(statement->dropdown()->width(), topics->field()->width());
+    EXPECT_EQ(statement->dropdown()->width(), question->box()->width());
+}
+
+TEST_F(PublishFormsTest, TheWheelOverTheStatementScrollsTheFormAndSavesNothing)
+{
+    const struct {
+        const char* name;
+        const char* platform;
+        bool configured;
+    } cases[] = {
+        {"Toutiao, its configuration refused", "toutiao", false},
+        {"Toutiao, its configuration loaded", "toutiao", true},
+        {"Zhihu, its configuration refused", "zhihu", false},
+        {"Zhihu, its configuration loaded", "zhihu", true},
+    };
+    std::map<QString, std::size_t> saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString platform = QString::fromLatin1(c.platform);
+        if (c.configured) {
+            server.replyJson("GET", "/api/v1/get-toutiao-config",
+                             okReply(Json{{"disclaimers", Json{{"network", "取材网络"}, {"no", "不声明"}}},
+                                          {"apis", Json::object()}}));
+            server.replyJson("GET", "/api/v1/get-zhihu-config",
+                             okReply(Json{{"disclaimers", Json{{"spoiler", "包含剧透"}, {"no", "无需声明"}}},
+                                          {"apis", Json::object()}}));
+        }
+        PublishRecord record = test::formRecord(platform, QStringLiteral("w-") + QString::fromLatin1(c.name).left(2));
+        if (auto* toutiao = record.as<ViewToutiaoEntity>())
+            record = PublishRecord([&] {
+                ViewToutiaoEntity shown = *toutiao;
+                shown.creationDeclare = QStringLiteral("no");
+                return shown;
+            }());
+        PlatformPublishForm* form = open(record);
+        auto* statement = fieldOf<PublishDeclarationField>(form, "statement");
+        ASSERT_NE(statement, nullptr);
+        if (c.configured)
+            ASSERT_TRUE(test::pumpUntil([&] { return statement->dropdown()->count() == 2; }));
+        // A panel too short for the form, the statement at its foot.
+        shown->setGeometry(16, 16, 440, 320);
+        test::processPendingEvents();
+        QScrollBar* bar = form->scrollArea()->verticalScrollBar();
+        form->scrollArea()->ensureWidgetVisible(statement->dropdown(), 0, 0);
+        const int before = bar->value();
+        ASSERT_LT(before, bar->maximum());
+        const int shownIndex = statement->dropdown()->currentIndex();
+
+        test::turnWheelOver(statement->dropdown(), 1);
+        EXPECT_GT(bar->value(), before) << "the form scrolled";
+        EXPECT_EQ(statement->dropdown()->currentIndex(), shownIndex);
+        // The next save the server sees is the title's, no statement before it.
+        auto* title = fieldOf<PublishTitleField>(form, "title");
+        ASSERT_NE(title, nullptr);
+        QTest::mouseClick(title->resetButton()->button(), Qt::LeftButton);
+        EXPECT_EQ(formPart(waitForBody(platform, ++saved[platform])), (Json{{"name", "西湖游记"}}));
+    }
 }
 
 TEST_F(PublishFormsTest, ZhihuTakesAtMostThreeTopicsAndAFieldThatGoesSearchesNoMore)

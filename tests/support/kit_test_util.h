@@ -1,8 +1,9 @@
 #pragma once
 // Helpers shared by the control-kit tests: a fake clock installed for the
 // test's lifetime, pixel probes of rendered widgets, the pointer entering and
-// leaving a widget, a window to host widgets that need focus, the toasts a
-// user sees, and (from screenshots.h) the folder screenshots for review go to.
+// leaving a widget, a turn of the mouse wheel, a window to host widgets that
+// need focus, the toasts a user sees, and (from screenshots.h) the folder
+// screenshots for review go to.
 #include "core/clock/clock.h"
 #include "core/clock/fake_clock.h"
 #include "kit/feedback/toast.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QWheelEvent>
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -40,6 +42,26 @@ inline void pointerLeaves(QWidget* widget)
 {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(widget, &leave);
+}
+
+// Notches of the wheel (positive: towards the user, scrolling down) over the
+// widget's centre, handed on as the application hands on the mouse's: the
+// focus to a widget that takes it from the wheel, the event to the widget,
+// then to each parent in turn while none has taken it (an event sent by hand
+// goes to its receiver only).
+inline void turnWheelOver(QWidget* widget, int notches)
+{
+    if ((widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        widget->setFocus(Qt::MouseFocusReason);
+    QPointF at = QRectF(widget->rect()).center();
+    for (QWidget* receiver = widget; receiver; receiver = receiver->parentWidget()) {
+        QWheelEvent wheel(at, receiver->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(receiver, &wheel);
+        if (wheel.isAccepted() || receiver->isWindow())
+            return;
+        at = receiver->mapToParent(at);
+    }
 }
 
 // Shows a top-level widget and makes it the active window, so focus works.

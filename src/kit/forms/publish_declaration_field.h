@@ -1,10 +1,12 @@
 #pragma once
 // A publish-form row with a label over a dropdown of creation declarations:
-// one entry per option (value -> shown text, in order); the entry whose value
-// is `value` is shown; choosing one tells onChanged its value and the caller
-// sets the value again. The dropdown keeps its width whatever its texts; while
-// the chosen entry has no text (the texts have not come) it shows
-// `placeholder`.
+// one entry per option that has a text (value -> shown text, in order; an
+// option whose text has not come is not offered); the entry whose value is
+// `value` is shown; choosing one tells onChanged its value and the caller sets
+// the value again. The dropdown is frameless in the theme's colours, its popup
+// too, keeps its width whatever its texts and shows `placeholder` while no
+// entry has the value. The wheel scrolls the form around it and never changes
+// the choice.
 #include "records/ordered_map.h"
 
 #include <QWidget>

@@ -3,6 +3,7 @@
 #include "kit/forms/publish_checkbox_group_field.h"
 #include "kit/forms/publish_declaration_field.h"
 #include "kit/i18n/localization.h"
+#include "publishing/forms/publish_search_select_fields.h"
 #include "records/json.h"
 #include "records/json_read.h"
 
@@ -55,6 +56,7 @@ void ToutiaoPublishForm::placeStatement()
              .onChanged = [this](const QString& chosen) { send(QStringLiteral("creationDeclare"), jsonText(chosen)); },
              .label = i18n("platform.publish.general.creationStatement"),
              .labelWidth = kToutiaoLabelWidth,
+             .width = PublishLocationField::kWidth, // as the place above it
              .placeholder = i18n("platform.publish.general.creationStatementSelect")});
     });
     statement->setOptions(labels);

@@ -1,8 +1,8 @@
 #pragma once
 // The Toutiao form: the title (at most 30, required), the covers (one, three
 // or none, 120 × 90) as the record holds them, the place, the creation
-// statement labelled by the server's configuration (empty labels until it
-// has loaded) and the switches of the article's settings.
+// statement labelled by the server's configuration (nothing to choose until
+// it has loaded) and the switches of the article's settings.
 #include "publishers/platform_publish_form.h"
 #include "publishing/forms/publish_components.h"
 

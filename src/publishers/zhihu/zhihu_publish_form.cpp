@@ -67,6 +67,7 @@ void ZhihuPublishForm::placeStatement()
              .onChanged = [this](const QString& chosen) { send(QStringLiteral("creationStatement"), jsonText(chosen)); },
              .label = i18n("platform.publish.general.creationStatement"),
              .labelWidth = kZhihuLabelWidth,
+             .width = kFieldWidth, // as the topics and the question around it
              .placeholder = i18n("platform.publish.general.creationStatementSelect")});
     });
     statement->setOptions(labels);

@@ -145,8 +145,8 @@ OrderedMap<QString, QString> ToutiaoPublishComponent::statementLabels() const
 {
     if (!config_)
         return statementChoices(kStatementKeys, {});
-    return statementChoices(kStatementKeys,
-                            {config_->network, config_->personalCreation, config_->aiCreation, config_->no});
+    return statementChoices(kStatementKeys, {config_->network, config_->quoteInstation, config_->personalCreation,
+                                             config_->aiCreation, config_->no});
 }
 
 XhsPublishComponent::XhsPublishComponent(ViewXhsEntity record, ViewEntity document, QWidget* parent)

@@ -110,7 +110,8 @@ class ToutiaoPublishComponent : public PublishComponent {
     Q_OBJECT
 public:
     // The creation-statement choices, in the order the form shows them.
-    static constexpr const char* kStatementKeys[] = {"network", "personal_creation", "ai_creation", "no"};
+    static constexpr const char* kStatementKeys[] = {"network", "quote_instation", "personal_creation", "ai_creation",
+                                                     "no"};
 
     // Starts loading the configuration from `configs` without waiting for
     // it; without them the labels stay empty.

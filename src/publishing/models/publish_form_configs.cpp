@@ -12,7 +12,7 @@ ToutiaoConfig ToutiaoConfig::fromJson(const Json& json)
     config.personalCreation = optionalText(disclaimers, "personal_creation");
     config.aiCreation = optionalText(disclaimers, "ai_creation");
     config.no = optionalText(disclaimers, "no");
-    optionalText(disclaimers, "quote_instation");
+    config.quoteInstation = optionalText(disclaimers, "quote_instation");
     optionalText(requireObject(json, "apis"), "bind_location");
     return config;
 }

@@ -17,10 +17,11 @@ struct ToutiaoConfig {
     Nullable<QString> personalCreation;
     Nullable<QString> aiCreation;
     Nullable<QString> no;
+    Nullable<QString> quoteInstation;
 
     static ToutiaoConfig fromJson(const Json& json);
 };
-MOFAN_RECORD(ToutiaoConfig, network, personalCreation, aiCreation, no)
+MOFAN_RECORD(ToutiaoConfig, network, personalCreation, aiCreation, no, quoteInstation)
 
 struct ZhihuConfig {
     Nullable<QString> spoiler;

@@ -1,5 +1,8 @@
 // The publish-form rows: they show what the caller gives and send every
-// change out through its callbacks.
+// change out through its callbacks; the declaration dropdown offers only
+// labelled entries, lets the wheel scroll the form past it and takes the
+// theme's colours, its popup too.
+#include "support/async.h"
 #include "support/kit_test_util.h"
 #include "support/widget_images.h"
 
@@ -11,11 +14,19 @@
 #include "kit/forms/tappable_choice.h"
 #include "kit/i18n/localization.h"
 #include "kit/text/general_text.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/themed_frame.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace mofan {
 namespace {
@@ -76,7 +87,15 @@ TEST(ControlsPublishForm, DeclarationDropdownShowsTheValuesTextAndTellsAChoice)
     EXPECT_EQ(field.dropdown()->currentText(), "个人观点");
 }
 
-TEST(ControlsPublishForm, DeclarationDropdownKeepsItsWidthAndShowsThePlaceholderForAnEntryWithoutText)
+QStringList offeredTexts(const QComboBox* dropdown)
+{
+    QStringList texts;
+    for (int i = 0; i < dropdown->count(); ++i)
+        texts << dropdown->itemText(i);
+    return texts;
+}
+
+TEST(ControlsPublishForm, DeclarationDropdownOffersOnlyEntriesWithTextAndKeepsItsWidth)
 {
     PublishDeclarationField field({.options = {{"0", ""}, {"1", ""}}, .value = "1", .label = "创作声明",
                                    .placeholder = "请选择创作声明"});
@@ -86,20 +105,127 @@ TEST(ControlsPublishForm, DeclarationDropdownKeepsItsWidthAndShowsThePlaceholder
         OrderedMap<QString, QString> options;
         const char* value;
         int index; // -1: the placeholder shows
+        QStringList offered;
     } cases[] = {
-        {"no texts yet", {{"0", ""}, {"1", ""}}, "1", -1},
-        {"texts come", {{"0", "不声明"}, {"1", "含AI生成内容"}}, "1", 1},
-        {"one without its text", {{"0", "不声明"}, {"1", ""}}, "1", -1},
-        {"a value no entry has", {{"0", "不声明"}, {"1", "含AI生成内容"}}, "9", -1},
+        {"no texts yet", {{"0", ""}, {"1", ""}}, "1", -1, {}},
+        {"texts come", {{"0", "不声明"}, {"1", "含AI生成内容"}}, "1", 1, {"不声明", "含AI生成内容"}},
+        {"one without its text", {{"0", "不声明"}, {"1", ""}}, "1", -1, {"不声明"}},
+        {"a value no entry has", {{"0", "不声明"}, {"1", "含AI生成内容"}}, "9", -1, {"不声明", "含AI生成内容"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         field.setValue(QString::fromUtf8(c.value));
         field.setOptions(c.options);
         QApplication::processEvents();
+        EXPECT_EQ(offeredTexts(field.dropdown()), c.offered);
         EXPECT_EQ(field.dropdown()->currentIndex(), c.index);
         EXPECT_EQ(field.dropdown()->placeholderText(), "请选择创作声明");
         EXPECT_EQ(field.dropdown()->width(), 300);
+    }
+
+    field.setOptions({{"0", ""}, {"1", ""}});
+    field.dropdown()->showPopup();
+    QApplication::processEvents();
+    EXPECT_FALSE(field.dropdown()->view()->isVisible()) << "no box of empty rows";
+}
+
+TEST(ControlsPublishForm, TheWheelOverTheDeclarationDropdownScrollsTheFormAndNeverChangesTheChoice)
+{
+    QStringList asked;
+    QScrollArea form;
+    form.resize(360, 240);
+    form.setWidgetResizable(true);
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->addSpacing(80);
+    auto* field = new PublishDeclarationField({.onChanged = [&](const QString& v) { asked << v; },
+                                               .label = "创作声明",
+                                               .placeholder = "请选择创作声明"});
+    rows->addWidget(field);
+    rows->addSpacing(800);
+    form.setWidget(column);
+    test::showActive(&form);
+    const struct {
+        const char* name;
+        OrderedMap<QString, QString> options;
+        const char* value;
+        int index;
+    } cases[] = {
+        {"the texts still on their way", {{"network", ""}, {"no", ""}}, "no", -1},
+        {"texts and no choice yet", {{"network", "取材网络"}, {"no", "不声明"}}, "", -1},
+        {"a choice shown", {{"network", "取材网络"}, {"personal", "个人原创"}, {"no", "不声明"}}, "personal", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.verticalScrollBar()->setValue(0);
+        field->setOptions(c.options);
+        field->setValue(QString::fromUtf8(c.value));
+        field->dropdown()->clearFocus();
+        for (const int notches : {1, -1, 1}) {
+            const int before = form.verticalScrollBar()->value();
+            test::turnWheelOver(field->dropdown(), notches);
+            EXPECT_NE(form.verticalScrollBar()->value(), before) << "the form scrolled";
+        }
+        EXPECT_EQ(asked, QStringList());
+        EXPECT_EQ(field->dropdown()->currentIndex(), c.index);
+        EXPECT_FALSE(field->dropdown()->hasFocus());
+    }
+}
+
+// Sum of the channels' differences.
+int colourDistance(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The pixel of `area` farthest from `ground`: the core of a text's strokes.
+QColor inkIn(const QImage& image, QRect area, QColor ground)
+{
+    QColor ink = ground;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); colourDistance(pixel, ground) > colourDistance(ink, ground))
+                ink = pixel;
+    return ink;
+}
+
+TEST(ControlsPublishForm, DeclarationDropdownAndItsPopupTakeTheThemesColoursInEitherMode)
+{
+    ThemedFrame frame;
+    frame.resize(400, 200);
+    auto* field = new PublishDeclarationField({.options = {{"0", "不声明"}, {"1", "含AI生成内容"}, {"2", "个人观点"}},
+                                               .label = "创作声明",
+                                               .placeholder = "请选择创作声明"},
+                                              &frame);
+    field->move(20, 20);
+    QComboBox* dropdown = field->dropdown();
+    for (const Brightness brightness : {Brightness::light, Brightness::dark, Brightness::light}) {
+        const AppTheme theme = AppTheme::build(BuiltInTheme::defaultTheme(), brightness);
+        SCOPED_TRACE(theme.isDark() ? "dark" : "light");
+        frame.setAppTheme(theme);
+        const QColor surface = theme.appColors.surface;
+        for (const char* value : {"", "0"}) {
+            SCOPED_TRACE(value);
+            field->setValue(QString::fromLatin1(value));
+            test::showActive(&frame);
+            const QImage closed = frame.grab(QRect(dropdown->mapTo(&frame, QPoint()), dropdown->size())).toImage();
+            // Frameless: the form's ground under the text and the arrow.
+            for (int x = 0; x < closed.width(); ++x)
+                ASSERT_EQ(closed.pixelColor(x, closed.height() - 2), surface) << x;
+            const QColor ink = inkIn(closed, QRect(0, 0, closed.width() / 2, closed.height()), surface);
+            EXPECT_LT(colourDistance(ink, *value ? theme.appColors.text : theme.appColors.hint), 60) << ink.name().toStdString();
+        }
+
+        dropdown->showPopup();
+        ASSERT_TRUE(test::pumpUntil([&] { return dropdown->view()->isVisible(); }));
+        QAbstractItemView* view = dropdown->view();
+        const QImage popup = view->viewport()->grab().toImage();
+        const QRect last = view->visualRect(view->model()->index(2, 0)); // neither chosen nor under the keys
+        EXPECT_EQ(popup.pixelColor(last.right() - 4, last.center().y()), surface);
+        const QColor ink = inkIn(popup, last, surface);
+        EXPECT_LT(colourDistance(ink, theme.appColors.text), 60) << ink.name().toStdString();
+        dropdown->hidePopup();
+        ASSERT_TRUE(test::pumpUntil([&] { return !view->isVisible(); }));
     }
 }
 

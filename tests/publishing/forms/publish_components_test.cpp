@@ -93,10 +93,11 @@ TEST_F(PublishComponentsTest, ToutiaoLoadsItsConfigurationWithoutWaitingAndAFail
     EXPECT_FALSE(failing.config().has_value());
     for (const auto& [key, label] : failing.statementLabels())
         EXPECT_EQ(label, "") << key.toStdString();
-    EXPECT_EQ(failing.statementLabels().size(), 4u);
+    EXPECT_EQ(failing.statementLabels().size(), 5u);
 
     server_.replyJson("GET", kComponentsToutiaoConfigPath,
-                      ok(Json{{"disclaimers", Json{{"network", "取材网络"}, {"personal_creation", "个人原创"}, {"ai_creation", "AI生成"}, {"no", "不声明"}}},
+                      ok(Json{{"disclaimers", Json{{"network", "取材网络"}, {"personal_creation", "个人原创"}, {"ai_creation", "AI生成"},
+                                           {"no", "不声明"}, {"quote_instation", "引用站内"}}},
                               {"apis", Json{{"bind_location", "/x"}}}}));
     ToutiaoPublishComponent loading(componentRecord<ViewToutiaoEntity>("t2"), ViewEntity(), configs_);
     EXPECT_FALSE(loading.config().has_value()) << "the component is made before the answer";
@@ -106,6 +107,7 @@ TEST_F(PublishComponentsTest, ToutiaoLoadsItsConfigurationWithoutWaitingAndAFail
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(loading.statementLabels().value(QStringLiteral("personal_creation")), "个人原创");
     EXPECT_EQ(loading.statementLabels().value(QStringLiteral("no")), "不声明");
+    EXPECT_EQ(loading.statementLabels().value(QStringLiteral("quote_instation")), "引用站内");
 
     server_.replyJson("GET", kComponentsZhihuConfigPath,
                       ok(Json{{"disclaimers", Json{{"spoiler", "剧透"}}}, {"apis", Json{{"bind_topics", "/topics"}}}}));
