@@ -2,6 +2,7 @@
 
 #include "agents_market/views/number_range_formatter.h"
 #include "kit/buttons/general_button.h"
+#include "kit/forms/form_slider.h"
 #include "kit/hover/hover_tooltip.h"
 #include "kit/hover/tap_area.h"
 #include "kit/icons/material_icon.h"
@@ -483,7 +484,7 @@ SliderFieldControl::SliderFieldControl(const AIConfig& definition, const QString
     labels->addStretch(1);
     labels->addWidget(maxLabel_);
     column->addLayout(labels);
-    slider_ = new QSlider(Qt::Horizontal);
+    slider_ = new FormSlider;
     slider_->setRange(int(definition.min), int(std::max(definition.min, definition.max)));
     slider_->setSingleStep(1);
     slider_->setPageStep(1);

@@ -4,6 +4,7 @@
 #include "instant_creation/input/views/creation_choice_chip.h"
 
 #include "kit/dropdown/general_input_dropdown.h"
+#include "kit/forms/form_slider.h"
 #include "kit/forms/toggle_switch.h"
 #include "kit/hover/tap_area.h"
 #include "kit/layout/wrap_layout.h"
@@ -276,7 +277,7 @@ QWidget* CreationOptionsPanel::buildSlider(const CreationConfigField& field)
     row->addWidget(shown, 0, Qt::AlignVCenter);
     layout->addLayout(row);
 
-    auto* slider = new QSlider(Qt::Horizontal);
+    auto* slider = new FormSlider;
     slider->setObjectName(QStringLiteral("optionSlider:") + field.key);
     slider->setRange(0, steps);
     if (current.is_number() && max > min) {

@@ -140,6 +140,27 @@ TEST_F(CreationOptionsPanelTest, DraggingASliderFollowsTheValueAndBuildsTheFormW
     EXPECT_EQ(shown<GeneralText>("optionValue:content_length")->text(), "1200");
 }
 
+TEST_F(CreationOptionsPanelTest, TheWheelOverASliderMovesItOnlyOnceItHasTheFocus)
+{
+    build({kLengthField}, Json{{"content_length", 300.0}});
+    QSlider* slider = shown<QSlider>("optionSlider:content_length");
+    ASSERT_NE(slider, nullptr);
+    // Scrolling the form past the slider changes nothing.
+    turnWheelOver(slider, -3);
+    settle();
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join(' ').toStdString();
+    EXPECT_EQ(shown<QSlider>("optionSlider:content_length")->value(), 0);
+
+    // Once clicked into (or tabbed to), the wheel moves it.
+    slider = shown<QSlider>("optionSlider:content_length");
+    showActive(slider->window());
+    slider->setFocus(Qt::TabFocusReason);
+    turnWheelOver(slider, -3);
+    settle();
+    ASSERT_FALSE(reports_.isEmpty());
+    EXPECT_NE(options_["content_length"], Json(300));
+}
+
 TEST_F(CreationOptionsPanelTest, ASliderWithoutAValueStartsAtItsMin)
 {
     build({kLengthField}, Json::object());
