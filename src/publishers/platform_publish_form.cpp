@@ -16,6 +16,35 @@ constexpr int kPublishFormFieldGap = spaceStep::kLg;
 constexpr QMargins kPublishFormMargins(PlatformPublishForm::kSideMargin, spaceStep::kLg,
                                        PlatformPublishForm::kSideMargin + PlatformPublishForm::kScrollBarRoom,
                                        spaceStep::k2xl);
+
+// Which field shows a form key, by the word of its key; "event" is Channels'
+// activity and Zhihu's question, "cover" Zhihu's picture. A form key of a new
+// field goes here too, or its refused value stays shown.
+struct PublishFormKeyField {
+    const char* formKey;
+    const char* word;
+};
+constexpr PublishFormKeyField kPublishFormKeyFields[] = {
+    {"name", "title"},
+    {"cover_type", "images"},
+    {"cover", "cover"},
+    {"immediatelyPublish", "time"},
+    {"delayAt", "time"},
+    {"location", "location"},
+    {"collection", "collection"},
+    {"event", "event"},
+    {"event", "question"},
+    {"videoDesc", "desc"},
+    {"publishContent", "desc"},
+    {"categorys", "muldropdown"},
+    {"individualize", "individualize"},
+    {"bindTopics", "topics"},
+    {"creationDeclare", "statement"},
+    {"creationStatement", "statement"},
+    {"syncWeiToutiao", "settings"},
+    {"claimOrigin", "settings"},
+    {"claimExclusive", "settings"},
+};
 } // namespace
 
 PlatformPublishForm::PlatformPublishForm(PublishComponent* component, QString platform, PublishFormServices services,
@@ -56,6 +85,8 @@ void PlatformPublishForm::start()
     follow(record(), true);
     if (services_.bloc) {
         stateSubscription_ = services_.bloc->listen([this](const PublishIIState& state) { onState(state); });
+        refusalSubscription_ =
+            services_.bloc->listenEditRefusals([this](const PublishEditRefusal& refusal) { onEditsRefused(refusal); });
         // The state as it is now may hold the record changed already.
         const PublishIIState now = services_.bloc->state();
         onState(now);
@@ -71,6 +102,21 @@ void PlatformPublishForm::onState(const PublishIIState& state)
     if (index < 0 || index >= records.size())
         return;
     follow(records[qsizetype(index)], false);
+}
+
+void PlatformPublishForm::onEditsRefused(const PublishEditRefusal& refusal)
+{
+    if (refusal.recordId != record().id() || building_)
+        return;
+    for (const PublishFormKeyField& entry : kPublishFormKeyFields)
+        if (refusal.keys.contains(QLatin1String(entry.formKey)))
+            anew_.append(keyOf(entry.word));
+    if (anew_.isEmpty())
+        return;
+    // The component holds the record as the state holder does; handed to it
+    // again, it asks for the build.
+    follow(record(), true);
+    anew_.clear();
 }
 
 void PlatformPublishForm::rebuild()
@@ -103,6 +149,9 @@ void PlatformPublishForm::rebuild()
 
 QWidget* PlatformPublishForm::takeKept(const QString& key)
 {
+    // Left among the last build's fields, it goes once this build is done.
+    if (anew_.contains(key))
+        return nullptr;
     for (auto at = fields_.begin(); at != fields_.end(); ++at) {
         if (at->first != key)
             continue;

@@ -7,7 +7,11 @@
 // it over; the component then asks for a new build. A build places the
 // fields by key (a word and the record's id): a field placed under a key the
 // last build placed too is kept with what it holds, the others are made, and
-// those no longer placed go. So another record makes all fields anew.
+// those no longer placed go. So another record makes all fields anew. When
+// the state holder reports refused edits of the form's record, the fields
+// that show the refused form keys are made anew from the record as it holds
+// it, so none keeps a value the server did not take; the others keep what
+// they hold (text not sent yet included).
 #include "core/images/cover_type.h"
 #include "core/images/image_entry.h"
 #include "kit/forms/cover_type_option.h"
@@ -38,6 +42,7 @@ class PublishCoverField;
 class PublishLocationField;
 class PublishTimeField;
 class PublishTitleField;
+struct PublishEditRefusal;
 struct PublishIIState;
 
 // An image field of an article form.
@@ -140,6 +145,7 @@ protected:
 private:
     void rebuild();
     void onState(const PublishIIState& state);
+    void onEditsRefused(const PublishEditRefusal& refusal);
     QWidget* takeKept(const QString& key);
     void placeWidget(const QString& key, QWidget* field);
 
@@ -152,9 +158,12 @@ private:
     QVBoxLayout* columnLayout_ = nullptr;
     std::vector<std::pair<QString, QPointer<QWidget>>> fields_;
     std::vector<std::pair<QString, QPointer<QWidget>>> placing_;
+    // The keys of the fields the build under way makes anew.
+    QStringList anew_;
     bool building_ = false;
     int builds_ = 0;
     Subscription stateSubscription_;
+    Subscription refusalSubscription_;
 };
 
 // The form of one platform's component and record type.

@@ -731,6 +731,38 @@ TEST_F(PublishFormsTest, EveryFormBuildsAgainFromEachNewStateAndAnotherRecordMak
     }
 }
 
+TEST_F(PublishFormsTest, ARefusedEditIsSaidAndItsFieldShowsTheRecordAgainWhileTheOthersStay)
+{
+    ViewXhsEntity xhs;
+    xhs.id = QStringLiteral("x1");
+    xhs.name = QStringLiteral("春日西湖");
+    xhs.coverType = 1;
+    PlatformPublishForm* form = open(PublishRecord(xhs));
+    server.replyJson("POST", "/api/v1/update-xhs-view", Json{{"code", 1}, {"data", nullptr}, {"msg", "内容审核中"}});
+    const auto title = [&] { return fieldOf<PublishTitleField>(form, "title"); };
+    const auto images = [&] { return fieldOf<PublishImagePicker>(form, "images"); };
+    ASSERT_EQ(images()->mode(), CoverType::Single);
+
+    // 三图, refused: 单图 again, and the title is the same field.
+    PublishTitleField* shownTitle = title();
+    QTest::mouseClick(images()->coverTypes()->choices()[1], Qt::LeftButton);
+    EXPECT_EQ(formPart(waitForBody(QStringLiteral("xiaohongshu"), 1)), (Json{{"cover_type", 3}}));
+    ASSERT_TRUE(test::pumpUntil([&] { return storage.toasts->errors.size() == 1; }));
+    EXPECT_EQ(storage.toasts->errors.last(), "发布设置未保存：内容审核中");
+    EXPECT_EQ(images()->mode(), CoverType::Single);
+    EXPECT_EQ(title(), shownTitle) << "a field whose edit was not refused stays";
+
+    // A title typed and left, refused: the record's title again.
+    title()->focusNode()->requestFocus();
+    QTest::keyClicks(lineOf(title()->input()), "X");
+    fieldOf<DescribedContent>(form, "desc")->field()->focusNode()->requestFocus();
+    test::processPendingEvents();
+    EXPECT_EQ(formPart(waitForBody(QStringLiteral("xiaohongshu"), 2)), (Json{{"name", "春日西湖X"}}));
+    ASSERT_TRUE(test::pumpUntil([&] { return storage.toasts->errors.size() == 2; }));
+    EXPECT_EQ(title()->text(), "春日西湖");
+    EXPECT_EQ(images()->mode(), CoverType::Single);
+}
+
 TEST_F(PublishFormsTest, SuggestionsShowUnderTheDescriptionWhileThereAreSomeAndAChoiceRewritesTheWord)
 {
     test::PlatformSitesOnLoopback sites {server};

@@ -28,6 +28,14 @@ QColor HoverHighlightBox::highlightColor() const
     return themeOf(this).fixedColors.hoverHighlight;
 }
 
+void HoverHighlightBox::setHighlightEnabled(bool enabled)
+{
+    if (highlightEnabled_ == enabled)
+        return;
+    highlightEnabled_ = enabled;
+    update();
+}
+
 void HoverHighlightBox::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
@@ -44,7 +52,7 @@ void HoverHighlightBox::leaveEvent(QEvent* event)
 
 void HoverHighlightBox::paintEvent(QPaintEvent*)
 {
-    if (!hovered_)
+    if (!isHighlighted())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

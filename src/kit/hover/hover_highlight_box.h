@@ -1,6 +1,7 @@
 #pragma once
 // A fixed-size box for an icon with a light highlight while hovered (white at
-// 10 % in the dark theme, grey at 10 % in the light theme), corner radius 4.
+// 10 % in the dark theme, grey at 10 % in the light theme), corner radius 4;
+// none while its owner turns the highlight off (a control that is off).
 #include <QMargins>
 #include <QWidget>
 
@@ -13,6 +14,9 @@ public:
 
     bool isHovered() const { return hovered_; }
     QColor highlightColor() const;
+    void setHighlightEnabled(bool enabled);
+    // Hovered while the highlight is on.
+    bool isHighlighted() const { return hovered_ && highlightEnabled_; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -21,6 +25,7 @@ protected:
 
 private:
     bool hovered_ = false;
+    bool highlightEnabled_ = true;
 };
 
 } // namespace mofan

@@ -3,6 +3,7 @@
 // pending-publish records: the publisher of a record knows its platform and
 // collects the record's validation errors. The factories pick the class by
 // the record's type.
+#include "core/result/result.h"
 #include "publishing/models/publish_record.h"
 #include "records/json_fwd.h"
 #include "records/maybe.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -77,14 +79,15 @@ public:
     // The record worked on; none for a publisher made only to create records.
     virtual Nullable<PublishRecord> publishRecord() const = 0;
 
-    // Creates the document's records of this platform for the accounts: true
-    // when the server took them. Never raises; a failure is logged.
-    QCoro::Task<bool> createView(ViewEntity document, QList<QString> accountIds,
-                                 std::shared_ptr<const PublishDocumentTexts> texts) const;
+    // Creates the document's records of this platform for the accounts: none
+    // once the server took them, else why not (the server's message, or the
+    // error's text; "" when neither says). Never raises; a failure is logged.
+    QCoro::Task<std::optional<QString>> createView(ViewEntity document, QList<QString> accountIds,
+                                                   std::shared_ptr<const PublishDocumentTexts> texts) const;
     // Saves the changed form values of the held record: the record as the
-    // server now holds it, or none when that failed (a broken reply is
-    // logged, a refusal is not).
-    QCoro::Task<Nullable<PublishRecord>> updateView(OrderedMap<QString, Json> data) const;
+    // server now holds it, or why not (the server's message, or the error's
+    // text; a broken reply is logged, a refusal is not).
+    QCoro::Task<Result<PublishRecord>> updateView(OrderedMap<QString, Json> data) const;
 
     // Error code to message, filled by validation.
     const OrderedMap<QString, QString>& errors() const { return errors_; }

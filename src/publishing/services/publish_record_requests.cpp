@@ -11,6 +11,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <vector>
 #include <utility>
@@ -150,14 +151,13 @@ QCoro::Task<bool> deletePlatformRecord(QString platform, QString recordId)
     co_return success;
 }
 
-QCoro::Task<bool> PlatformPublisher::createView(ViewEntity document, QList<QString> accountIds,
-                                                std::shared_ptr<const PublishDocumentTexts> texts) const
+QCoro::Task<std::optional<QString>> PlatformPublisher::createView(ViewEntity document, QList<QString> accountIds,
+                                                                  std::shared_ptr<const PublishDocumentTexts> texts) const
 {
     const QString platform = this->platform();
     const PublishRecordPaths* paths = publishRecordPathsOf(platform);
-    bool created = false;
+    std::optional<QString> refusal;
     bool threw = false;
-    QString failure;
     try {
         if (!paths)
             throw std::runtime_error("no create path");
@@ -173,32 +173,32 @@ QCoro::Task<bool> PlatformPublisher::createView(ViewEntity document, QList<QStri
         const QString path = QString::fromLatin1(paths->create);
         const TokenApiClient client = co_await createSignedInTokenClient();
         const Result<ApiResult> reply = co_await client.postJson(path, body);
-        created = reply.isRight() && reply.value().success;
         // A refusal is the server's answer, not an error of ours.
-        if (!created)
-            logDebug(QStringLiteral("【") + platform + QStringLiteral(":创建待发布数据被拒绝】")
-                     + (reply.isRight() ? reply.value().msg : reply.failure().msg));
+        if (reply.isLeft() || !reply.value().success) {
+            refusal = reply.isRight() ? reply.value().msg : reply.failure().msg;
+            logDebug(QStringLiteral("【") + platform + QStringLiteral(":创建待发布数据被拒绝】") + *refusal);
+        }
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        refusal = QString::fromUtf8(error.what());
         threw = true;
     }
     if (threw)
-        logError(QStringLiteral("【") + platform + QStringLiteral(":创建待发布数据异常】"), failure);
-    co_return created;
+        logError(QStringLiteral("【") + platform + QStringLiteral(":创建待发布数据异常】"), *refusal);
+    co_return refusal;
 }
 
-QCoro::Task<Nullable<PublishRecord>> PlatformPublisher::updateView(OrderedMap<QString, Json> data) const
+QCoro::Task<Result<PublishRecord>> PlatformPublisher::updateView(OrderedMap<QString, Json> data) const
 {
     const QString platform = this->platform();
     const Nullable<PublishRecord> held = publishRecord();
     const PublishRecordPaths* paths = publishRecordPathsOf(platform);
     if (!held || !paths)
-        co_return Nullable<PublishRecord>();
+        co_return Result<PublishRecord>::left(ApiFailure(QStringLiteral("no record to update")));
     const PublishRecord record = *held;
     const QString path = QString::fromLatin1(paths->update);
     const Json body = publishUpdateBodyOf(platform, record.id(), data);
     logDebug(QStringLiteral("【") + platform + QStringLiteral(":待发布数据更新】 ") + QString::fromStdString(body.dump()));
-    Nullable<PublishRecord> updated;
+    std::optional<PublishRecord> updated;
     QString failure;
     bool broken = false;
     try {
@@ -207,6 +207,8 @@ QCoro::Task<Nullable<PublishRecord>> PlatformPublisher::updateView(OrderedMap<QS
         if (reply.isRight() && reply.value().success) {
             const Json replyData = reply.value().data.valueOr(Json());
             updated = publishRecordFromReply(record, replyData);
+        } else {
+            failure = reply.isRight() ? reply.value().msg : reply.failure().msg;
         }
     } catch (const std::exception& error) {
         broken = true;
@@ -214,7 +216,9 @@ QCoro::Task<Nullable<PublishRecord>> PlatformPublisher::updateView(OrderedMap<QS
     }
     if (broken)
         logError(QStringLiteral("【") + platform + QStringLiteral(":待发布数据更新异常】"), failure);
-    co_return updated;
+    if (!updated)
+        co_return Result<PublishRecord>::left(ApiFailure(failure));
+    co_return Result<PublishRecord>::right(*updated);
 }
 
 } // namespace mofan

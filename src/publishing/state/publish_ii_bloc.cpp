@@ -1,6 +1,8 @@
 #include "publishing/state/publish_ii_bloc.h"
 
+#include "accounts/platform_names.h"
 #include "core/api/token_api_client.h"
+#include "core/feedback/toast_presenter.h"
 #include "core/logging/log.h"
 #include "publishing/conversion/plain_text_converters.h"
 #include "publishing/services/platform_publisher.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace mofan {
 
@@ -157,12 +160,28 @@ std::unique_ptr<PlatformPublisher> publishBlocCreatingPublisher(const QString& p
     return {};
 }
 
-QCoro::Task<bool> createPlatformRecords(QString platform, ViewEntity document, QList<QString> accountIds,
-                                        std::shared_ptr<const PublishDocumentTexts> texts)
+QCoro::Task<std::optional<QString>> createPlatformRecords(QString platform, ViewEntity document,
+                                                          QList<QString> accountIds,
+                                                          std::shared_ptr<const PublishDocumentTexts> texts)
 {
     const std::unique_ptr<PlatformPublisher> publisher = publishBlocCreatingPublisher(platform);
-    const bool created = co_await publisher->createView(std::move(document), std::move(accountIds), std::move(texts));
-    co_return created;
+    const std::optional<QString> refusal =
+        co_await publisher->createView(std::move(document), std::move(accountIds), std::move(texts));
+    co_return refusal;
+}
+
+// "<what>" alone, or "<what>：<reason>".
+QString publishBlocRefusalText(const QString& what, const QString& reason)
+{
+    return reason.isEmpty() ? what : what + QStringLiteral("：") + reason;
+}
+
+// The user hears of a refusal, and the console keeps it: the server's answer,
+// no error of ours.
+void publishBlocTellRefusal(const QString& text)
+{
+    logWarning(text);
+    presentErrorToast(text);
 }
 
 } // namespace
@@ -186,6 +205,11 @@ PublishIIBloc::PublishIIBloc(std::shared_ptr<DatabaseManager> database, PublishR
         [this](const PublishIIEventSelectViewByIndex& e) { selectViewByIndex(e.platform, e.index); });
     on<PublishIIEventClickPublish>(
         [this](const PublishIIEventClickPublish& e) { return clickPublish(e.publishJob, e.press); });
+}
+
+Subscription PublishIIBloc::listenEditRefusals(std::function<void(const PublishEditRefusal&)> listener)
+{
+    return editRefusals_.listen(std::move(listener));
 }
 
 std::shared_ptr<PublishIIBloc> initPublishIIBloc(std::shared_ptr<DatabaseManager> database, PublishRunServices run)
@@ -415,23 +439,48 @@ QCoro::Task<> PublishIIBloc::updateSelectedAccounts(OrderedMap<QString, QList<QS
     const ViewEntity view = *selected;
     // The server makes the records from its copy of the document, so local
     // edits go up first.
-    co_await syncLocalEdits();
-    const ViewEntity document = co_await readServerDocument(view.id);
+    std::optional<ViewEntity> document;
+    QString unread;
+    try {
+        co_await syncLocalEdits();
+        QCoro::Task<ViewEntity> reading = readServerDocument(view.id);
+        document = co_await std::move(reading);
+    } catch (const std::exception& error) {
+        unread = QString::fromUtf8(error.what());
+    }
     if (isClosed())
         co_return;
+    // Nothing was asked of the server: the records stay as they are.
+    if (!document) {
+        publishBlocTellRefusal(publishBlocRefusalText(QStringLiteral("账号选择未保存"), unread));
+        co_return;
+    }
 
     const auto texts = std::make_shared<const PublishBlocDocumentTexts>();
-    std::vector<QCoro::Task<bool>> creations;
+    QStringList platforms;
+    std::vector<QCoro::Task<std::optional<QString>>> creations;
     for (const auto& [platform, accountIds] : selectedAccounts) {
         if (!publishRecordPathsOf(platform))
             continue;
-        creations.push_back(createPlatformRecords(platform, document, accountIds, texts));
+        platforms.append(platform);
+        creations.push_back(createPlatformRecords(platform, *document, accountIds, texts));
     }
-    // Started together above; each result is only logged by its publisher.
-    for (QCoro::Task<bool>& creation : creations)
-        (void)co_await std::move(creation);
+    // Started together above; awaited in order. The platforms refused for
+    // one reason share a line.
+    OrderedMap<QString, QStringList> refusedPlatforms;
+    for (std::size_t i = 0; i < creations.size(); ++i) {
+        const std::optional<QString> refusal = co_await std::move(creations[i]);
+        if (refusal)
+            refusedPlatforms[*refusal].append(platformDisplayName(platforms[qsizetype(i)]));
+    }
     if (isClosed())
         co_return;
+    QStringList refusals;
+    for (const auto& [reason, names] : refusedPlatforms)
+        refusals.append(publishBlocRefusalText(names.join(QStringLiteral("、")) + QStringLiteral("的账号选择未保存"), reason));
+    if (!refusals.isEmpty())
+        publishBlocTellRefusal(refusals.join(u'\n'));
+    // Refused or not, the panel shows the records the server holds.
     add(PublishIIEventRefreshViewData{view});
 }
 
@@ -440,24 +489,46 @@ QCoro::Task<> PublishIIBloc::updateViewGeneric(PublishRecord view, OrderedMap<QS
     auto self = keepAlive();
     const std::unique_ptr<PlatformPublisher> publisher = createPublisher(view);
     const QString recordId = view.id();
-    const RequestOrder::Ticket ticket = recordUpdates_[recordId].take();
-    const Nullable<PublishRecord> updated = co_await publisher->updateView(std::move(data));
-    // A later edit's reply holds this one's change too.
-    if (isClosed() || !updated || !recordUpdates_[recordId].isLatest(ticket))
+    QStringList keys;
+    for (const QString& key : data.keys())
+        keys.append(key);
+    const RequestOrder::Ticket ticket = recordEdits_[recordId].order.take();
+    ++recordEdits_[recordId].onTheirWay;
+    const Result<PublishRecord> updated = co_await publisher->updateView(std::move(data));
+    --recordEdits_[recordId].onTheirWay;
+    if (isClosed())
         co_return;
     // The reply is read as the held record's type, so its platform is the publisher's.
     const QString platform = publisher->platform();
-    const PublishRecord record = *updated;
-    // Only where the record is still listed: the reply of an edit sent as
-    // its document was left, or of a record deleted meanwhile, shows nowhere.
-    emitChanged([&record, &platform](PublishIIState& s) {
-        publishBlocChangeRecordsOf(s, platform, [&record](auto& records) {
-            using R = typename std::decay_t<decltype(records)>::mapped_type;
-            const R* typed = record.template as<R>();
-            if (typed && records.contains(typed->id))
-                records.insert(typed->id, *typed);
+    if (updated.isLeft()) {
+        publishBlocTellRefusal(publishBlocRefusalText(QStringLiteral("发布设置未保存"), updated.failure().msg));
+        QStringList& refused = recordEdits_[recordId].refusedKeys;
+        for (const QString& key : keys)
+            if (!refused.contains(key))
+                refused.append(key);
+    } else if (recordEdits_[recordId].order.land(ticket)) {
+        // A later edit's reply that came first holds this one's change too.
+        const PublishRecord record = updated.value();
+        // Only where the record is still listed: the reply of an edit sent as
+        // its document was left, or of a record deleted meanwhile, shows nowhere.
+        emitChanged([&record, &platform](PublishIIState& s) {
+            publishBlocChangeRecordsOf(s, platform, [&record](auto& records) {
+                using R = typename std::decay_t<decltype(records)>::mapped_type;
+                const R* typed = record.template as<R>();
+                if (typed && records.contains(typed->id))
+                    records.insert(typed->id, *typed);
+            });
         });
-    });
+    }
+    // Looked up again: the listeners of the state may have sent edits of other records.
+    RecordEdits& edits = recordEdits_[recordId];
+    if (edits.onTheirWay > 0 || edits.refusedKeys.isEmpty())
+        co_return;
+    // The state holds what the server holds of the record now.
+    PublishEditRefusal refusal;
+    refusal.recordId = recordId;
+    refusal.keys = std::exchange(edits.refusedKeys, {});
+    editRefusals_.emit(refusal);
 }
 
 void PublishIIBloc::openNearestPlatformWithRecords(const QString& platform)

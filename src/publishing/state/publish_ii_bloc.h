@@ -15,8 +15,17 @@
 // latest one's answer is taken: documents chosen quickly on a slow network
 // end on the last one, and a refresh of a document no longer chosen is not
 // sent. Of two form edits of one record on their way, the record the later
-// one's reply carries is kept; an edit's reply replaces only a record still
-// listed, so it lands on no other document and brings back no deleted record.
+// one's reply carries is kept; a refused edit changes no record, so an
+// earlier one's reply still lands. An edit's reply replaces only a record
+// still listed, so it lands on no other document and brings back no deleted
+// record. A refused edit, and a choice of accounts the server refused on some
+// platform (or whose document could not be read), is said in an error toast
+// of the ToastPresenter, with the server's reason where it gives one, and
+// logged as a warning; the records then shown are the ones the server holds
+// (a choice reads them again, refused or not). Once no edit of a record is
+// on its way any more, the form keys of those of its edits that were refused
+// go to `listenEditRefusals`, so that a form shows the record as the bloc
+// holds it again.
 //
 // `clickPublish` runs a publish of the press it carries (`PublishPress`, the
 // document and its records pinned when go-publish was pressed), whatever is
@@ -38,6 +47,7 @@
 #include "publishing/services/publish_validation.h"
 #include "publishing/state/publish_ii_event.h"
 #include "publishing/state/publish_ii_state.h"
+#include "records/broadcast.h"
 #include "workspace/services/workspace_view_api.h"
 
 #include <QHash>
@@ -64,6 +74,13 @@ struct PublishRunServices {
     std::shared_ptr<Clock> clock;
 };
 
+// Form edits of one record that the server refused: the record and the form
+// keys they sent, each once.
+struct PublishEditRefusal {
+    QString recordId;
+    QStringList keys;
+};
+
 // Whether an account of a run took the document: its entry ended "success".
 bool anyAccountPublished(const OrderedMap<QString, Json>& progress);
 // Every account of the run has ended and none took the document.
@@ -83,6 +100,11 @@ public:
     // `database` holds the locally edited documents, uploaded before records
     // are made from a document and before a run reads it.
     explicit PublishIIBloc(std::shared_ptr<DatabaseManager> database = {}, PublishRunServices run = {});
+
+    // Called once the last edit of a record on its way has come back, when
+    // some of its edits since the last call were refused; until the
+    // subscription goes or the bloc closes.
+    [[nodiscard]] Subscription listenEditRefusals(std::function<void(const PublishEditRefusal&)> listener);
 
 private:
     QCoro::Task<> loadUserAccounts();
@@ -125,8 +147,15 @@ private:
     RequestOrder viewData_;
     // The document of a selection whose records have not landed yet.
     Nullable<ViewEntity> pendingSelection_;
-    // Per record, its form edits sent: only the latest one's reply is stored.
-    QHash<QString, RequestOrder> recordUpdates_;
+    // Per record, its form edits: a reply is stored when no later one's was,
+    // and the keys of the refused ones wait until none is on its way.
+    struct RecordEdits {
+        RequestOrder order;
+        int onTheirWay = 0;
+        QStringList refusedKeys;
+    };
+    QHash<QString, RecordEdits> recordEdits_;
+    Broadcast<PublishEditRefusal> editRefusals_;
 };
 
 // A new bloc in the initial state, with its handlers.

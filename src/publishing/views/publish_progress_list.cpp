@@ -80,10 +80,16 @@ bool publishProgressCardDone(const QList<PlatformEntity>& accounts, const Ordere
     return failed == accounts.size();
 }
 
-PublishProgressBar::PublishProgressBar(double value, QWidget* parent) : QWidget(parent), value_(value)
+PublishProgressBar::PublishProgressBar(double value, ColourRole fill, QWidget* parent)
+    : QWidget(parent), value_(value), fill_(fill)
 {
     setFixedHeight(kPublishProgressBarHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QColor PublishProgressBar::fillColor() const
+{
+    return fill_(themeOf(this));
 }
 
 QSize PublishProgressBar::sizeHint() const
@@ -102,7 +108,7 @@ void PublishProgressBar::paintEvent(QPaintEvent*)
     p.drawRoundedRect(rect(), radius, radius);
     const double filled = std::clamp(value_, 0.0, 1.0) * width();
     if (filled > 0) {
-        p.setBrush(colors.primary);
+        p.setBrush(fillColor());
         p.drawRoundedRect(QRectF(0, 0, filled, height()), radius, radius);
     }
 }
@@ -136,7 +142,8 @@ PublishProgressRow::PublishProgressRow(const PlatformEntity& account, const Publ
     name->setFixedWidth(kPublishProgressNameWidth);
     row->addWidget(name, 0, Qt::AlignVCenter);
 
-    bar_ = new PublishProgressBar(look.progress / 100.0, this);
+    const ColourRole fill = look.failed ? colourRole::danger : look.succeeded ? colourRole::success : colourRole::primary;
+    bar_ = new PublishProgressBar(look.progress / 100.0, fill, this);
     row->addWidget(bar_, 1, Qt::AlignVCenter);
 
     const FixedColors& fixed = themeOf(this).fixedColors;

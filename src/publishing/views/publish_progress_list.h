@@ -1,9 +1,12 @@
 #pragma once
 // The progress of a publish run: one card per platform of the run, each with
 // the platform's name (and loading dots until the card is done) over one row
-// per account: avatar, name, progress bar, and an error or success mark. The
-// list rebuilds on every state of the bloc.
+// per account: avatar, name, progress bar, and an error or success mark. A
+// bar is in the primary colour while its account is under way, in the
+// theme's danger status colour once it failed and its success colour once it
+// succeeded. The list rebuilds on every state of the bloc.
 #include "accounts/models/platform_entity.h"
+#include "kit/theme/colour_role.h"
 #include "records/json.h"
 #include "records/broadcast.h"
 #include "records/maybe.h"
@@ -44,12 +47,15 @@ PublishProgressLook publishProgressLook(const Json* entry);
 // carries an error; a card without accounts is done.
 bool publishProgressCardDone(const QList<PlatformEntity>& accounts, const OrderedMap<QString, Json>& progress);
 
-// A bar from 0 to 1 in the theme's colours.
+// A bar from 0 to 1 on the theme's track colour, filled in the colour of
+// its role.
 class PublishProgressBar : public QWidget {
     Q_OBJECT
 public:
-    explicit PublishProgressBar(double value, QWidget* parent = nullptr);
+    explicit PublishProgressBar(double value, ColourRole fill = colourRole::primary, QWidget* parent = nullptr);
     double value() const { return value_; }
+    // The colour the filled part has in the bar's theme now.
+    QColor fillColor() const;
     QSize sizeHint() const override;
 
 protected:
@@ -57,6 +63,7 @@ protected:
 
 private:
     double value_;
+    ColourRole fill_;
 };
 
 class PublishProgressRow : public QWidget {

@@ -128,8 +128,8 @@ QWidget* row(std::initializer_list<QWidget*> children, int spacing = 0)
 
 } // namespace
 
-// A header icon that acts while it is on and takes, while off, the grey of
-// an arrow that cannot go.
+// A header icon that acts and highlights under the pointer while it is on,
+// and takes, while off, the grey of an arrow that cannot go.
 class HeaderIconButton : public Tappable {
 public:
     // `primaryWhileOn`: the primary colour while on, else the icon's own.
@@ -140,14 +140,16 @@ public:
                        if (on_() && act)
                            act();
                    }),
-          icon_(icon), on_(std::move(on)), primaryWhileOn_(primaryWhileOn)
+          icon_(icon), box_(findChild<HoverHighlightBox*>()), on_(std::move(on)), primaryWhileOn_(primaryWhileOn)
     {
     }
     bool isOn() const { return on_(); }
     void refresh()
     {
+        const bool on = on_();
         const QColor onColor = primaryWhileOn_ ? themeColorsOf(this).primary : QColor();
-        icon_->setColor(on_() ? onColor : themeOf(this).fixedColors.arrowDisabled);
+        icon_->setColor(on ? onColor : themeOf(this).fixedColors.arrowDisabled);
+        box_->setHighlightEnabled(on);
     }
 
 protected:
@@ -161,6 +163,7 @@ protected:
     SvgIcon* icon_;
 
 private:
+    HoverHighlightBox* box_;
     std::function<bool()> on_;
     bool primaryWhileOn_;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // The header inside the title row: back and forward arrows after a lead space
 // that follows the sidebar width; on "/creationII" the list/grid switch and
-// the delete button, which acts only while it is on (grey and inert while
-// off, as an arrow that cannot go); in the middle the three panel toggles of
-// "/creationII" and "/ai_agent"; at the right the notification button and
-// the user area.
+// the delete button, which acts only while it is on (grey, inert and without
+// a hover highlight while off, as an arrow that cannot go); in the middle the
+// three panel toggles of "/creationII" and "/ai_agent"; at the right the
+// notification button and the user area.
 #include "core/user/user_info.h"
 #include "records/broadcast.h"
 #include "records/ref.h"

@@ -9,6 +9,7 @@
 #include "support/api_env.h"
 #include "support/async.h"
 #include "support/udp_log_listener.h"
+#include "workspace/models/view_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,15 @@ protected:
     {
         return publishRecordPathsOf(createPublisher(record)->platform())->update;
     }
-    Nullable<PublishRecord> update(const PublishRecord& record, const Json& form)
+    Result<PublishRecord> updateOutcome(const PublishRecord& record, const Json& form)
     {
         const std::unique_ptr<PlatformPublisher> publisher = createPublisher(record);
         return test::runTask(publisher->updateView(requestsForm(form)));
+    }
+    Nullable<PublishRecord> update(const PublishRecord& record, const Json& form)
+    {
+        const Result<PublishRecord> updated = updateOutcome(record, form);
+        return updated.isRight() ? Nullable<PublishRecord>(updated.value()) : Nullable<PublishRecord>();
     }
 
     test::UdpLogListener logs_;
@@ -159,11 +165,13 @@ TEST_F(PublishRecordRequestsTest, TheBodyIsLoggedAndABrokenReplyGivesNoneWithThe
     EXPECT_TRUE(lines.contains(QStringLiteral("【baijiahao:待发布数据更新异常】"))) << lines.toStdString();
 }
 
-TEST_F(PublishRecordRequestsTest, ARefusedUpdateGivesNoneAndLogsNoException)
+TEST_F(PublishRecordRequestsTest, ARefusedUpdateGivesTheServersReasonAndLogsNoException)
 {
     const PublishRecord bjh = requestsRecord<ViewBjhEntity>();
     server_.replyJson("POST", "/api/v1/update-bjh-view", refused("不行"));
-    EXPECT_FALSE(update(bjh, Json::object()));
+    const Result<PublishRecord> updated = updateOutcome(bjh, Json::object());
+    ASSERT_TRUE(updated.isLeft());
+    EXPECT_EQ(updated.failure().msg, QStringLiteral("不行")) << "the server's reason, for the user";
     // Logs go out as they are written: once the update's own line is in, an exception's would be too.
     const QString lines = logs_.lines(1).join(u'\n');
     EXPECT_FALSE(lines.contains(QStringLiteral("异常"))) << lines.toStdString();
@@ -181,7 +189,8 @@ TEST_F(PublishRecordRequestsTest, WithoutASignedInUserNothingIsSent)
     EXPECT_FALSE(update(bjh, Json{{"name", "标题"}}));
     ViewEntity document;
     document.id = QStringLiteral("doc1");
-    EXPECT_FALSE(test::runTask(createPublisher(bjh)->createView(document, {QStringLiteral("a1")}, nullptr)));
+    EXPECT_TRUE(test::runTask(createPublisher(bjh)->createView(document, {QStringLiteral("a1")}, nullptr)))
+        << "a creation without a sign-in is a failure";
     EXPECT_THROW(test::runTask(deletePlatformRecord(QStringLiteral("baijiahao"), QStringLiteral("R"))), ServiceError);
     EXPECT_EQ(server_.requestCount(), 0u);
 }

@@ -1,10 +1,16 @@
 // PublishIIBloc making the publish records of the chosen accounts and saving
-// form edits, against the loopback server and the user's real database.
+// form edits, against the loopback server and the user's real database, and
+// what the user hears when the server refuses either.
 #include "publishing/state/publish_ii_bloc.h"
 
+#include "core/config/asset_path.h"
 #include "core/logging/log.h"
 #include "core/state/bloc_observer.h"
+#include "kit/i18n/localization.h"
 #include "publishing/conversion/plain_text_converters.h"
+#include "support/console_capture.h"
+#include "support/recording_toast_presenter.h"
+#include "support/reply_gate.h"
 #include "support/udp_log_listener.h"
 #include "workspace/workspace_test_env.h"
 
@@ -13,6 +19,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 namespace mofan {
 namespace {
@@ -35,12 +42,24 @@ protected:
     }
     void TearDown() override { bloc_->close(); }
 
+    // The error toasts and the console from now on, with the platforms' Chinese names.
+    void hearRefusals()
+    {
+        Localization::instance().setDirectory(assetFilePath(QStringLiteral("assets/translations")));
+        Localization::instance().setLocale(AppLocale::zhCN());
+        registry_->registerSingleton<ToastPresenter>(toasts_);
+        console_.emplace();
+    }
+    bool consoleSays(const QString& text) const { return console_ && console_->texts().join(u'\n').contains(text); }
+
     static std::string changesDocumentText() { return documentJson("正文内容"); }
     std::size_t viewDataRequests() const { return server_.requestsTo(PublishIIBloc::kViewDataPath).size(); }
     // Until every handler has ended: each keeps the bloc alive while it runs.
     void settle() { ASSERT_TRUE(test::pumpUntil([&] { return bloc_.use_count() == 1; })); }
 
     test::UdpLogListener logs_;
+    std::shared_ptr<test::RecordingToastPresenter> toasts_ = std::make_shared<test::RecordingToastPresenter>();
+    std::optional<test::ConsoleCapture> console_;
     std::shared_ptr<PublishIIBloc> bloc_;
 };
 
@@ -127,6 +146,47 @@ TEST_F(RecordChangesTest, NoAccountsStillRefreshesAndAFailedCreationOnlyLeavesIt
     EXPECT_TRUE(lines.contains(QStringLiteral("【douyin:创建待发布数据被拒绝】账号失效"))) << lines.toStdString();
 }
 
+TEST_F(RecordChangesTest, ARefusedChoiceIsSaidWithTheServersReasonAndLoggedAndTheServersRecordsShow)
+{
+    hearRefusals();
+    server_.replyJson("POST", kUpdate, ok(nullptr));
+    server_.replyJson("POST", "/api/v1/create-zhihu-view", refused("标题含敏感词"));
+    server_.replyJson("POST", "/api/v1/create-toutiao-view", ok(nullptr));
+    server_.replyJson("POST", "/api/v1/create-bjh-view", refused("标题含敏感词"));
+    server_.replyJson("POST", "/api/v1/create-xhs-view", refused("需要至少一张图片"));
+    // The server keeps the Zhihu record it had and makes the Toutiao one.
+    ViewZhihuEntity kept;
+    kept.id = QStringLiteral("z-old");
+    ViewToutiaoEntity made;
+    made.id = QStringLiteral("t-new");
+    server_.replyJson("POST", PublishIIBloc::kViewDataPath,
+                      ok(Json{{"zhihu_views", Json::array({kept.toJson()})}, {"toutiao_views", Json::array({made.toJson()})}}));
+    PublishIIEventUpdateSelectedAccounts chosen;
+    chosen.selectedAccounts.insert(QStringLiteral("zhihu"), {QStringLiteral("z1"), QStringLiteral("z2")});
+    chosen.selectedAccounts.insert(QStringLiteral("toutiao"), {QStringLiteral("t1")});
+    chosen.selectedAccounts.insert(QStringLiteral("baijiahao"), {});
+    chosen.selectedAccounts.insert(QStringLiteral("xiaohongshu"), {QStringLiteral("x1")});
+    bloc_->add(chosen);
+    ASSERT_TRUE(test::pumpUntil([&] { return viewDataRequests() == 1; }));
+    settle();
+    // One toast; the platforms refused for one reason share its line.
+    const QString said = QStringLiteral("知乎、百家号的账号选择未保存：标题含敏感词\n小红书的账号选择未保存：需要至少一张图片");
+    EXPECT_EQ(toasts_->errors, QStringList{said});
+    EXPECT_TRUE(consoleSays(QStringLiteral("│ 知乎、百家号的账号选择未保存：标题含敏感词")));
+    EXPECT_EQ(bloc_->state().zhihuViews.keys(), std::vector<QString>{"z-old"}) << "the records the server holds";
+    EXPECT_EQ(bloc_->state().toutiaoViews.keys(), std::vector<QString>{"t-new"});
+
+    // A document the server does not give makes nothing and says so.
+    server_.replyJson("POST", PublishIIBloc::kDocumentPath, refused("文档不存在"));
+    bloc_->add(chosen);
+    ASSERT_TRUE(test::pumpUntil([&] { return toasts_->errors.size() == 2; }));
+    EXPECT_EQ(toasts_->errors.last(), "账号选择未保存：读取文档失败: 文档不存在");
+    EXPECT_TRUE(consoleSays(QStringLiteral("账号选择未保存：读取文档失败: 文档不存在")));
+    settle();
+    EXPECT_EQ(server_.requestCount("/api/v1/create-zhihu-view"), 1u);
+    EXPECT_EQ(viewDataRequests(), 1u);
+}
+
 TEST_F(RecordChangesTest, WithoutADocumentNothingIsCreated)
 {
     bloc_->emit(PublishIIState{});
@@ -183,6 +243,43 @@ TEST_F(RecordChangesTest, AFailedUpdateEmitsNothing)
     ASSERT_TRUE(test::pumpUntil([&] { return server_.requestCount("/api/v1/update-douyin-view") == 1; }));
     settle();
     EXPECT_TRUE(states.isEmpty());
+}
+
+TEST_F(RecordChangesTest, ARefusedUpdateIsSaidAndItsKeysGoOutOnceTheRecordsEarlierEditHasLanded)
+{
+    hearRefusals();
+    bloc_->emit(changesWithDouyin(bloc_->state()));
+    const ViewDouyinEntity record = bloc_->state().douyinViews.value(QStringLiteral("d1"));
+    std::vector<PublishEditRefusal> refusals;
+    Subscription listening =
+        bloc_->listenEditRefusals([&refusals](const PublishEditRefusal& refusal) { refusals.push_back(refusal); });
+    // The title is taken, but its answer comes only after the place's refusal.
+    auto gate = std::make_shared<test::ReplyGate>();
+    server_.handle("POST", "/api/v1/update-douyin-view", [gate, record](const test::RecordedRequest& request) {
+        if (!request.json().contains("name"))
+            return test::Reply::json(refused("地点不可用"));
+        gate->wait();
+        ViewDouyinEntity answered = record;
+        answered.name = QStringLiteral("新标题");
+        return test::Reply::json(ok(answered.toJson()));
+    });
+    bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(record), {{QStringLiteral("name"), Json("新标题")}}});
+    ASSERT_TRUE(server_.waitForRequestsTo("/api/v1/update-douyin-view", 1));
+    bloc_->add(PublishIIEventUpdateViewGeneric{PublishRecord(record), {{QStringLiteral("location"), Json("{}")}}});
+    ASSERT_TRUE(test::pumpUntil([&] { return !toasts_->errors.isEmpty(); }));
+    EXPECT_EQ(toasts_->errors, QStringList{"发布设置未保存：地点不可用"});
+    EXPECT_TRUE(consoleSays(QStringLiteral("发布设置未保存：地点不可用")));
+    EXPECT_TRUE(refusals.empty()) << "the title's edit is still on its way";
+
+    gate->open();
+    ASSERT_TRUE(test::pumpUntil([&] { return !refusals.empty(); }));
+    EXPECT_EQ(bloc_->state().douyinViews.value(QStringLiteral("d1")).name, QStringLiteral("新标题"))
+        << "the refusal undoes only its own edit";
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].recordId, QStringLiteral("d1"));
+    EXPECT_EQ(refusals[0].keys, QStringList{"location"});
+    settle();
+    EXPECT_EQ(refusals.size(), 1u);
 }
 
 TEST_F(RecordChangesTest, OfTwoQuickUpdatesOfARecordTheLaterOnesReplyStaysWhicheverArrivesLast)

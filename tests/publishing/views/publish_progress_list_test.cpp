@@ -7,12 +7,17 @@
 #include "kit/buttons/general_button.h"
 #include "kit/feedback/typing_dots.h"
 #include "kit/i18n/localization.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/app_theme_colors.h"
+#include "kit/theme/theme_colors_of.h"
 #include "publishing/state/publish_ii_bloc.h"
 #include "publishing/views/publish_view_detail_bar.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/route_history.h"
 #include "shell/router/router_view.h"
 #include "support/async.h"
+#include "support/images.h"
+#include "support/widget_images.h"
 
 #include <QLabel>
 #include <QTest>
@@ -175,6 +180,36 @@ TEST_F(PublishProgressListTest, OneCardPerPlatformOfTheRunRebuiltOnEveryState)
     EXPECT_EQ(list.progress(), state.publishCallbackData);
     ASSERT_EQ(list.cards().size(), 2);
     EXPECT_TRUE(list.cards()[1]->isDone());
+}
+
+TEST_F(PublishProgressListTest, ABarFillsInTheDangerColourOnceFailedInTheSuccessColourOnceDoneElseThePrimary)
+{
+    PublishIIState state = progressRunState();
+    state.publishCallbackData.insert(QStringLiteral("k1"), progressEntry(100, 0, QStringLiteral("done"), "success"));
+    state.publishCallbackData.insert(QStringLiteral("d1"), progressEntry(100, 3, QStringLiteral("暂不支持"), "failed"));
+    state.publishCallbackData.insert(QStringLiteral("d2"), progressEntry(40, 0, QString()));
+    PublishProgressList list(bloc_);
+    bloc_->emit(state);
+    list.resize(600, 400);
+    ASSERT_EQ(list.cards().size(), 2);
+    const StatusColors& status = themeOf(&list).status;
+    const struct {
+        const char* name;
+        PublishProgressRow* row;
+        QColor fill;
+    } rows[] = {
+        {"succeeded", list.cards()[0]->rows()[0], status.success},
+        {"failed", list.cards()[1]->rows()[0], status.danger},
+        {"under way", list.cards()[1]->rows()[1], themeColorsOf(&list).primary},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PublishProgressBar* bar = row.row->bar();
+        bar->resize(200, bar->height());
+        const QImage painted = test::renderWidget(bar);
+        EXPECT_TRUE(test::sameColor(painted.pixelColor(bar->width() / 4, bar->height() / 2), row.fill, 2));
+    }
+    EXPECT_FALSE(test::sameColor(status.danger, themeColorsOf(&list).primary, 2));
 }
 
 TEST_F(PublishProgressListTest, APlatformWithoutRecordsOrAccountsHasNoCard)

@@ -3,6 +3,7 @@
 // following the route, the window buttons and the theme hot key.
 #include "core/api/api_client.h"
 #include "kit/feedback/toast.h"
+#include "kit/hover/hover_highlight_box.h"
 #include "kit/icons/svg_icon.h"
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_theme_colors.h"
@@ -259,6 +260,29 @@ TEST_F(MainFrameTest, TheDeleteButtonActsOnlyWhileOnAndIsGreyWhileOff)
     EXPECT_EQ(tint(), on);
     tap(button());
     EXPECT_EQ(deletesAsked_, 2);
+}
+
+TEST_F(MainFrameTest, AHeaderIconHighlightsUnderThePointerOnlyWhileOn)
+{
+    open(routes::creationII);
+    AppHeader* header = frame_->header();
+    const auto box = [](QWidget* button) { return button->findChild<HoverHighlightBox*>(); };
+    const auto highlighted = [](HoverHighlightBox* shown) {
+        return test::renderWidget(shown).pixelColor(shown->width() / 2, 1).alpha() > 0;
+    };
+    auto* remove = box(header->creationTools()->findChild<QWidget*>("deleteViewButton"));
+    test::pointerEnters(remove);
+    EXPECT_TRUE(highlighted(remove)) << "on";
+    header->setDeleteEnabled(false);
+    EXPECT_FALSE(highlighted(remove)) << "off, still under the pointer";
+    header->setDeleteEnabled(true);
+    EXPECT_TRUE(highlighted(remove));
+
+    // The forward arrow with nowhere to go.
+    ASSERT_FALSE(RouteHistory::instance().canGoForward());
+    auto* forward = box(header->forwardArrow());
+    test::pointerEnters(forward);
+    EXPECT_FALSE(highlighted(forward));
 }
 
 TEST_F(MainFrameTest, TappingTheHighlightedEntryAddsNoHistory)
