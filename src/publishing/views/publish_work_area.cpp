@@ -24,11 +24,13 @@ namespace mofan {
 namespace {
 
 constexpr int kWorkAreaTitleMax = 30;
-// The editor's text stands in from the area's edges.
-constexpr double kWorkAreaTextLeft = 18;
-constexpr double kWorkAreaTextRight = 60;
-constexpr double kWorkAreaTextTop = 8;
-// The settings under the content stand in as far as the text does.
+// The editor's text stands in from the area's edges; at its left stands
+// the block bar (BlockActionsBar::kStartRoom).
+constexpr int kWorkAreaTextLeft = 48;
+constexpr int kWorkAreaTextRight = 30;
+constexpr int kWorkAreaTextTop = 8;
+// The settings under the content stand in from the sides; an article's as
+// far at the left as its text does.
 constexpr int kWorkAreaSettingsSide = 18;
 constexpr int kWorkAreaSettingsBottom = 16;
 // Under an article's editor, whose text they would crowd.
@@ -211,7 +213,7 @@ void PublishWorkArea::buildContent(const ViewEntity* view)
         layout.underEditor = [self, record](const std::shared_ptr<EditorState>& editor, QWidget* parent) -> QWidget* {
             QWidget* settings = self ? self->makeSettings(editor, record, parent) : nullptr;
             if (settings)
-                settings->setContentsMargins(kWorkAreaSettingsSide, kWorkAreaArticleSettingsTop,
+                settings->setContentsMargins(kWorkAreaTextLeft, kWorkAreaArticleSettingsTop,
                                              kWorkAreaSettingsSide, kWorkAreaSettingsBottom);
             return settings;
         };

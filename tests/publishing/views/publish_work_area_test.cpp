@@ -155,8 +155,8 @@ TEST_F(PublishWorkAreaTest, AnArticleShowsToolbarTitleEditorSettingsAndTheCoordi
     EXPECT_EQ(title->work().id, "31");
     EXPECT_LT(article->toolbar()->y(), title->y());
     EXPECT_LT(title->y(), article->page()->y());
-    EXPECT_EQ(article->editor()->style().padding.left(), 18);
-    EXPECT_EQ(article->editor()->style().padding.right(), 60);
+    EXPECT_EQ(article->editor()->style().padding.left(), 48);
+    EXPECT_EQ(article->editor()->style().padding.right(), 30);
     ASSERT_TRUE(qobject_cast<GeneralPublishSettings*>(article->underEditor())) << "the bottom panel is open";
     EXPECT_GT(article->underEditor()->y(), article->page()->y());
 
