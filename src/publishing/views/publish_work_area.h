@@ -81,7 +81,9 @@ public:
     ~PublishWorkArea() override;
 
     const AppearanceSettingsState& appearance() const { return appearance_; }
-    // What shows now: the hint, the article's editor area or the video's column.
+    // What shows now: the hint (NoViewChosenHint, or DocumentLoadingHint
+    // while the chosen document is on its way), the article's editor area or
+    // the video's column.
     QWidget* hint() const { return hint_; }
     CreationDocumentArea* articleArea() const { return article_; }
     PublishVideoArea* videoArea() const { return video_; }
@@ -122,6 +124,7 @@ private:
     std::shared_ptr<EditorState> shownEditor_;
     QString shownType_;
     QList<ViewMedia> shownMedia_;
+    bool shownLoading_ = false;
     bool built_ = false;
     QWidget* hint_ = nullptr;
     CreationDocumentArea* article_ = nullptr;
