@@ -30,7 +30,6 @@ namespace mofan {
 
 namespace {
 
-constexpr int kBlockActionsBarGap = spaceStep::kXs;
 constexpr int kTableHandleRadius = spaceStep::kXs;
 constexpr int kTableHandleShadowBlur = 4; // elevation 1
 
@@ -272,10 +271,10 @@ BlockActionsBar::BlockActionsBar(const BlockComponentContext& context, const std
     row->addStretch(1);
     add_ = new AddBlockButton(*context.editor, *context.node, std::move(showSlashMenu));
     row->addWidget(add_, 0, Qt::AlignVCenter);
-    row->addSpacing(kBlockActionsBarGap);
+    row->addSpacing(kGap);
     options_ = new BlockOptionsButton(*context.editor, *context.node, *context.actionState, actions);
     row->addWidget(options_, 0, Qt::AlignVCenter);
-    row->addSpacing(kBlockActionsBarGap);
+    row->addSpacing(kGap);
 }
 
 TableCellMenu::TableCellMenu(const TableMenuContext& context, QWidget* parent) : QWidget(parent)

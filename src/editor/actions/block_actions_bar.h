@@ -6,6 +6,7 @@
 // the table handles' menu, on an editor's builders.
 #include "editor/actions/block_options.h"
 #include "kit/hover/tap_area.h"
+#include "kit/theme/spacing_steps.h"
 #include "platform/editor/view/block_component_builder.h"
 
 #include <QPointer>
@@ -96,6 +97,12 @@ class BlockActionsBar : public QWidget {
 public:
     static constexpr int kHeadingOffset = 8;
     static constexpr int kBlockOffset = 2;
+    static constexpr int kGap = spaceStep::kXs;
+    // "+" and the handle, each followed by the gap.
+    static constexpr int kWidth = 2 * (BlockActionIconButton::kIconSize + kGap);
+    // The least margin a page leaves at its blocks' start, so that the bar
+    // stands there clear of their text: the bar and a gap before it.
+    static constexpr int kStartRoom = kGap + kWidth;
 
     BlockActionsBar(const BlockComponentContext& context, const std::vector<OptionAction>& actions,
                     ShowSlashMenu showSlashMenu, QWidget* parent = nullptr);

@@ -189,7 +189,15 @@ void DocumentEditorPage::applyAppearance()
 {
     const DocumentAppearance appearance =
         options_.documentAppearance ? options_.documentAppearance->state() : DocumentAppearance{};
-    EditorStyle style = documentEditorStyle(appearance, options_.padding);
+    // The block bar stands in the margin at the blocks' start, never over
+    // their text: a narrower margin there is widened to its room.
+    QMarginsF padding = options_.padding;
+    const qreal room = BlockActionsBar::kStartRoom;
+    if (layoutDirection() == Qt::RightToLeft)
+        padding.setRight(std::max(padding.right(), room));
+    else
+        padding.setLeft(std::max(padding.left(), room));
+    EditorStyle style = documentEditorStyle(appearance, padding);
     // Stored colour ids follow the theme the editor is drawn in.
     style.resolveColorId = [editor = QPointer<EditorWidget>(editor_)](const Node& node, const QString& text) {
         return resolveColorId(themeColorsOf(editor), node, text);
@@ -203,6 +211,7 @@ void DocumentEditorPage::changeEvent(QEvent* event)
     if (event->type() == QEvent::LayoutDirectionChange && layoutDirection() != toolbarDirection_) {
         toolbarDirection_ = layoutDirection();
         overlays_->setFloatingToolbarItems(floatingToolbarItems(options_.aiEntries.get(), toolbarDirection_));
+        applyAppearance();
     }
 }
 

@@ -13,8 +13,9 @@ namespace mofan {
 class Node;
 struct DocumentAppearance;
 
-// The article editor's page padding unless its screen gives another.
-inline constexpr QMarginsF kDocumentEditorPadding{18, 0, 60, 0};
+// The article editor's page padding unless its screen gives another; the
+// start side holds the block bar (BlockActionsBar::kStartRoom).
+inline constexpr QMarginsF kDocumentEditorPadding{48, 0, 60, 0};
 // The video description's.
 inline constexpr QMarginsF kVideoDescriptionPadding{4, 0, 4, 0};
 

@@ -8,6 +8,7 @@
 #include <QStyleOptionSlider>
 
 #include "kit/theme/app_theme.h"
+#include "kit/theme/color_scheme.h"
 #include "kit/theme/theme_colors_of.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace mofan {
 
 namespace {
 constexpr int kMinThumb = 24;
+constexpr double kCheckBoxRadius = 2;
+constexpr double kCheckMarkStroke = 1.5;
 
 bool isActive(const QStyleOptionComplex* option)
 {
@@ -23,6 +26,13 @@ bool isActive(const QStyleOptionComplex* option)
                                                           && option->state & QStyle::State_Sunken);
 }
 } // namespace
+
+QColor scrollBarThumbColor(const AppTheme& theme, bool active)
+{
+    if (active)
+        return theme.colors.shader7;
+    return theme.isDark() ? theme.colors.hint : theme.colors.shader5;
+}
 
 ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -124,7 +134,41 @@ void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(thumb), radius, radius);
-    painter->fillPath(path, active ? theme.colors.shader7 : theme.colors.shader5);
+    painter->fillPath(path, scrollBarThumbColor(theme, active));
+    painter->restore();
+}
+
+void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
+{
+    if (element != PE_IndicatorCheckBox) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Fusion draws the box's edge a shade darker than the window, which the
+    // dark theme's surface swallows.
+    const AppTheme& theme = themeOf(widget);
+    const ColorScheme scheme = theme.colorScheme();
+    const bool keyboardFocus = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
+    const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(keyboardFocus ? scheme.primary : scheme.outline, 1));
+    painter->setBrush((option->state & State_Sunken) ? theme.colors.hoverBG3 : theme.colors.input);
+    painter->drawRoundedRect(box, kCheckBoxRadius, kCheckBoxRadius);
+    // The palette's text colour, greyed while disabled.
+    QPen mark(option->palette.color(QPalette::Text), kCheckMarkStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter->setPen(mark);
+    painter->setBrush(Qt::NoBrush);
+    const auto at = [&box](double x, double y) {
+        return QPointF(box.left() + box.width() * x, box.top() + box.height() * y);
+    };
+    if (option->state & State_NoChange) {
+        painter->drawLine(at(0.25, 0.5), at(0.75, 0.5));
+    } else if (option->state & State_On) {
+        const QPointF tick[] = {at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.3)};
+        painter->drawPolyline(tick, 3);
+    }
     painter->restore();
 }
 

@@ -1,11 +1,21 @@
 #pragma once
 // The application's widget style: Qt's Fusion style with the theme's thin
 // scroll bars (3 wide, 4 while hovered, pressed or dragged; thumb colour
-// shader5, shader7 while active; round ends; no arrow buttons), drawn from
-// themeOf(widget) so they follow a theme switch without restyling.
+// scrollBarThumbColor; round ends; no arrow buttons) and check boxes (an
+// outline in the theme's outline colour on the input colour, the mark in the
+// text colour), drawn from themeOf(widget) so they follow a theme switch
+// without restyling.
+#include <QColor>
 #include <QProxyStyle>
 
 namespace mofan {
+
+struct AppTheme;
+
+// The thin bars' thumb: at rest shader5 in the light theme and the hint grey
+// in the dark one (whose shader5 is all but white), so that it stands back
+// from the surface in both; shader7 while active.
+QColor scrollBarThumbColor(const AppTheme& theme, bool active);
 
 class ThemeStyle : public QProxyStyle {
     Q_OBJECT
@@ -23,6 +33,8 @@ public:
                                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
     void polish(QWidget* widget) override;

@@ -125,6 +125,7 @@ void CreationDocumentCubit::onViews(const ViewsState& views)
             shut();
             wantedId_.clear();
             opening_.supersede();
+            setOpeningId({});
         }
         return;
     }
@@ -143,6 +144,7 @@ void CreationDocumentCubit::onViews(const ViewsState& views)
     if (!selected && !followedId_.isEmpty()) {
         wantedId_.clear();
         opening_.supersede();
+        setOpeningId({});
         return;
     }
     if (!selected) {
@@ -156,7 +158,18 @@ void CreationDocumentCubit::onViews(const ViewsState& views)
     // when the next one cannot be opened.
     wantedId_ = selected->id;
     std::weak_ptr<CreationDocumentCubit> weak = std::static_pointer_cast<CreationDocumentCubit>(shared_from_this());
-    runDetached(open(weak, documents_, *selected, opening_.take()));
+    RequestOrder::Ticket ticket = opening_.take();
+    setOpeningId(wantedId_);
+    runDetached(open(weak, documents_, *selected, ticket));
+}
+
+void CreationDocumentCubit::setOpeningId(const QString& id)
+{
+    if (isClosed() || state().openingId == id)
+        return;
+    CreationDocumentState next = state();
+    next.openingId = id;
+    emit(std::move(next));
 }
 
 QCoro::Task<> CreationDocumentCubit::open(std::weak_ptr<CreationDocumentCubit> weak,
@@ -166,8 +179,12 @@ QCoro::Task<> CreationDocumentCubit::open(std::weak_ptr<CreationDocumentCubit> w
     std::optional<EditorDocument> document = co_await documents->mustOpenDocument(view);
     // Another view may have been chosen meanwhile; then this one stays shut.
     auto self = weak.lock();
-    if (!self || self->isClosed() || !self->opening_.isLatest(ticket) || !document)
+    if (!self || self->isClosed() || !self->opening_.isLatest(ticket))
         co_return;
+    if (!document) {
+        self->setOpeningId({});
+        co_return;
+    }
     const std::optional<QString> unsaved = documents->unsavedText(view.id);
     const bool offered = unsaved && *unsaved != documentText(*document);
     if (unsaved && !offered)
@@ -267,8 +284,12 @@ void CreationDocumentCubit::shut()
             saver_->release(documentText(editor->document()));
         saver_.reset();
     }
-    if (editor)
-        emit(CreationDocumentState {});
+    if (editor) {
+        // A document on its way is still on its way.
+        CreationDocumentState next;
+        next.openingId = state().openingId;
+        emit(std::move(next));
+    }
 }
 
 } // namespace mofan

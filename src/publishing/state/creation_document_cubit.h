@@ -41,6 +41,10 @@ struct CreationDocumentState {
     QString viewId;
     // None while no document is open.
     std::shared_ptr<EditorState> editor;
+    // The id of the chosen view whose document is on its way (the open one
+    // stays until it is there); "" once it is open, could not be opened, or
+    // no longer chosen.
+    QString openingId;
     // Why the open document's last change is not saved; "" while it is.
     QString saveFailure;
     // The open view has a text kept from a save that failed earlier, which
@@ -84,6 +88,7 @@ private:
     static QCoro::Task<> open(std::weak_ptr<CreationDocumentCubit> weak, std::shared_ptr<DocumentService> documents,
                               ViewEntity view, RequestOrder::Ticket ticket);
     void show(const ViewEntity& view, std::shared_ptr<EditorState> editor, bool unsavedTextOffered);
+    void setOpeningId(const QString& id);
     // Hands the open document's last change to its saver and lets it go.
     void shut();
 

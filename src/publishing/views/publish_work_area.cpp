@@ -6,6 +6,7 @@
 #include "platform/editor/state/editor_state.h"
 #include "publishing/state/auto_publish_run.h"
 #include "publishing/state/creation_document_cubit.h"
+#include "publishing/views/document_loading_hint.h"
 #include "publishing/views/document_title_field.h"
 #include "publishing/views/general_publish_settings.h"
 #include "publishing/views/publish_coordinator.h"
@@ -24,11 +25,13 @@ namespace mofan {
 namespace {
 
 constexpr int kWorkAreaTitleMax = 30;
-// The editor's text stands in from the area's edges.
-constexpr double kWorkAreaTextLeft = 18;
-constexpr double kWorkAreaTextRight = 60;
-constexpr double kWorkAreaTextTop = 8;
-// The settings under the content stand in as far as the text does.
+// The editor's text stands in from the area's edges; at its left stands
+// the block bar (BlockActionsBar::kStartRoom).
+constexpr int kWorkAreaTextLeft = 48;
+constexpr int kWorkAreaTextRight = 30;
+constexpr int kWorkAreaTextTop = 8;
+// The settings under the content stand in from the sides; an article's as
+// far at the left as its text does.
 constexpr int kWorkAreaSettingsSide = 18;
 constexpr int kWorkAreaSettingsBottom = 16;
 // Under an article's editor, whose text they would crowd.
@@ -137,14 +140,18 @@ void PublishWorkArea::follow()
     const QString id = view ? view->id : QString();
     const QString type = view ? view->viewType : QString();
     const QList<ViewMedia> media = view ? view->viewMedia.valueOr({}) : QList<ViewMedia>();
+    // Nothing shown yet, but a chosen document is on its way.
+    const bool loading = !view && document_ && !document_->state().openingId.isEmpty();
     // Only another document, editor, type or media builds the content anew:
     // the editor stays while its own saves change the record.
-    if (!built_ || id != shownId_ || editor != shownEditor_ || type != shownType_ || media != shownMedia_) {
+    if (!built_ || id != shownId_ || editor != shownEditor_ || type != shownType_ || media != shownMedia_
+        || loading != shownLoading_) {
         built_ = true;
         shownId_ = id;
         shownEditor_ = editor;
         shownType_ = type;
         shownMedia_ = media;
+        shownLoading_ = loading;
         buildContent(view);
     } else if (view) {
         if (video_)
@@ -211,7 +218,7 @@ void PublishWorkArea::buildContent(const ViewEntity* view)
         layout.underEditor = [self, record](const std::shared_ptr<EditorState>& editor, QWidget* parent) -> QWidget* {
             QWidget* settings = self ? self->makeSettings(editor, record, parent) : nullptr;
             if (settings)
-                settings->setContentsMargins(kWorkAreaSettingsSide, kWorkAreaArticleSettingsTop,
+                settings->setContentsMargins(kWorkAreaTextLeft, kWorkAreaArticleSettingsTop,
                                              kWorkAreaSettingsSide, kWorkAreaSettingsBottom);
             return settings;
         };
@@ -238,7 +245,7 @@ void PublishWorkArea::buildContent(const ViewEntity* view)
         videoScroll_->viewport()->setAutoFillBackground(false);
         shown = videoScroll_;
     } else {
-        hint_ = new NoViewChosenHint(this);
+        hint_ = shownLoading_ ? static_cast<QWidget*>(new DocumentLoadingHint(this)) : new NoViewChosenHint(this);
         shown = hint_;
     }
     // In a narrow window the publish panel keeps its width and the document

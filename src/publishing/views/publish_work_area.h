@@ -2,9 +2,10 @@
 // The publish page's main area, right of the document list: the document the
 // view list has selected (or, for a scheduled task, the one document it is
 // made for), opened for editing and kept saved. An article shows the
-// editor's toolbar, its title field (at most 30), the editor inset 18 at the
-// left and 60 at the right and, while the bottom panel is open, its general
-// publish settings under a line that ends the editor, 16 below it; a video
+// editor's toolbar, its title field (at most 30), the editor inset 48 at the
+// left (where the block bar stands) and 30 at the right and, while the
+// bottom panel is open, its general publish settings under a line that ends
+// the editor, 16 below it and as far in at the left as the text; a video
 // shows its video area (the card or the dashed placeholder) and, with the
 // bottom panel, its settings, scrolling. At the right edge stands the publish
 // coordinator while the right panel is open, or for an article of a task
@@ -80,7 +81,9 @@ public:
     ~PublishWorkArea() override;
 
     const AppearanceSettingsState& appearance() const { return appearance_; }
-    // What shows now: the hint, the article's editor area or the video's column.
+    // What shows now: the hint (NoViewChosenHint, or DocumentLoadingHint
+    // while the chosen document is on its way), the article's editor area or
+    // the video's column.
     QWidget* hint() const { return hint_; }
     CreationDocumentArea* articleArea() const { return article_; }
     PublishVideoArea* videoArea() const { return video_; }
@@ -121,6 +124,7 @@ private:
     std::shared_ptr<EditorState> shownEditor_;
     QString shownType_;
     QList<ViewMedia> shownMedia_;
+    bool shownLoading_ = false;
     bool built_ = false;
     QWidget* hint_ = nullptr;
     CreationDocumentArea* article_ = nullptr;

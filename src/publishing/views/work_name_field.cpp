@@ -3,6 +3,7 @@
 #include "core/state/run_detached.h"
 #include "kit/i18n/localization.h"
 #include "kit/theme/app_theme.h"
+#include "kit/theme/secondary_text.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
 #include "workspace/services/document_service.h"
@@ -199,7 +200,10 @@ void WorkNameField::applyStyle()
     pal.setColor(QPalette::Base, theme.fixedColors.clear);
     input_->setPalette(pal);
     input_->setPlaceholderText(i18n(look_.hintKey));
-    theme.appColors.hintCaptionStyle.applyTo(counter_);
+    // The hint grey all but vanishes on the dark surface.
+    TextStyle counter = theme.appColors.hintCaptionStyle;
+    counter.color = secondaryTextColor(theme);
+    counter.applyTo(counter_);
 }
 
 void WorkNameField::changeEvent(QEvent* event)

@@ -1,8 +1,8 @@
 #pragma once
 // The one-line name of the work being published, as the publish page shows
-// it: a borderless input with the length counter at its end ("12/30"). A name
-// wider than the input shows, while it is not edited, up to its last whole
-// character and "…", clear of the counter. The
+// it: a borderless input with the length counter at its end ("12/30", in the
+// secondary text colour). A name wider than the input shows, while it is not
+// edited, up to its last whole character and "…", clear of the counter. The
 // name is saved when the input loses focus: the local document row is
 // renamed and the view list renames the view on the server. A variant decides
 // which names it takes (DocumentTitleField refuses a blank one).

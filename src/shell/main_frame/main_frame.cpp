@@ -220,8 +220,11 @@ void MainFrame::onRouteChanged()
     route_ = match ? std::optional<QString>(match->path) : std::nullopt;
     if (!homeSettings_)
         return;
-    // A new page gets a new sidebar (hover states start cleared).
-    rebuildSidebar();
+    // The sidebar stays (scrolled where it was) and highlights the new page.
+    if (auto* panel = qobject_cast<SidebarPanel*>(sidebar_->child()))
+        panel->setCurrentRoute(route_);
+    else
+        rebuildSidebar();
     header_->setRoute(route_);
 }
 

@@ -60,6 +60,30 @@ QList<SidebarItem*> NavigationList::items() const
     return shown;
 }
 
+SidebarItem* NavigationList::selectedItem() const
+{
+    for (const auto& item : items_)
+        if (item && item->isSelected())
+            return item.data();
+    return nullptr;
+}
+
+void NavigationList::setCurrentRoute(std::optional<QString> route)
+{
+    if (route == currentRoute_)
+        return;
+    currentRoute_ = std::move(route);
+    rebuild();
+    // Shown and laid out now rather than from the event loop (a layout
+    // leaves a hidden entry out), the group boxes' entries too.
+    for (int i = 0; i < column_->count(); ++i)
+        if (QWidget* part = column_->itemAt(i)->widget())
+            part->show();
+    column_->activate();
+    for (QLayout* layout : findChildren<QLayout*>())
+        layout->activate();
+}
+
 SidebarItem* NavigationList::makeItem(int index)
 {
     const SidebarEntry& entry = sidebarEntries().at(index);

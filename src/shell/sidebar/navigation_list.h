@@ -35,6 +35,11 @@ public:
     bool isCompact() const { return compact_; }
     // The entries shown now, top to bottom (children of a closed group are not).
     QList<SidebarItem*> items() const;
+    // The entry of the current route; none when no shown entry is its page.
+    SidebarItem* selectedItem() const;
+    // Highlights the entry of another route (the entries are made anew) and
+    // lays them out at once, so that their places are known.
+    void setCurrentRoute(std::optional<QString> route);
 
 protected:
     void changeEvent(QEvent* event) override;

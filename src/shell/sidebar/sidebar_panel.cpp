@@ -3,12 +3,21 @@
 #include "kit/theme/app_theme_colors.h"
 #include "kit/theme/spacing_steps.h"
 #include "kit/theme/theme_colors_of.h"
+#include "shell/sidebar/sidebar_item.h"
 #include "shell/window/window_title_bar.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <utility>
 
 namespace mofan {
 
@@ -44,6 +53,45 @@ SidebarPanel::SidebarPanel(std::optional<QString> currentRoute, SidebarActions a
     column->addWidget(scroll_, 1);
     column->addSpacing(kGapBelowList);
     buildList(false);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &SidebarPanel::queueFollowPointer);
+}
+
+void SidebarPanel::setCurrentRoute(std::optional<QString> route)
+{
+    currentRoute_ = route;
+    list_->setCurrentRoute(std::move(route));
+    if (SidebarItem* selected = list_->selectedItem())
+        scroll_->ensureWidgetVisible(selected, 0, 0);
+    // The entries were made anew under the pointer.
+    queueFollowPointer();
+}
+
+void SidebarPanel::queueFollowPointer()
+{
+    // Once the scroll (a wheel turn's, say) has been handled.
+    if (std::exchange(pointerFollowQueued_, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        pointerFollowQueued_ = false;
+        followPointer();
+    });
+}
+
+void SidebarPanel::followPointer()
+{
+    // Not during a drag (the scroll bar's own) or while a popup holds the
+    // pointer, and only where it rests on this sidebar and no other window.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
+        return;
+    const QPoint global = QCursor::pos();
+    QWidget* under = QApplication::widgetAt(global);
+    QWindow* window = this->window()->windowHandle();
+    if (!under || !isAncestorOf(under) || !window)
+        return;
+    const QPointF local = window->mapFromGlobal(QPointF(global));
+    QMouseEvent move(QEvent::MouseMove, local, local, QPointF(global), Qt::NoButton, Qt::NoButton,
+                     QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(window, &move);
 }
 
 void SidebarPanel::buildList(bool compact)

@@ -1,6 +1,8 @@
 #pragma once
 // The sidebar: a blank strip under the title row, the new-document control,
-// and the navigation list, wide from 124 px of width and compact below.
+// and the navigation list, wide from 124 px of width and compact below. The
+// list scrolls where the window is too low for it; a scroll moves the hover
+// to the entry that comes under the resting pointer.
 #include "shell/sidebar/navigation_list.h"
 
 #include <QWidget>
@@ -23,6 +25,11 @@ public:
 
     NavigationList* list() const { return list_; }
     QWidget* newDocumentPanel() const { return newDocument_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    // Another page is shown: its entry is highlighted, the list stays
+    // scrolled where it was and scrolls only as far as it takes to show that
+    // entry whole.
+    void setCurrentRoute(std::optional<QString> route);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -30,6 +37,12 @@ protected:
 
 private:
     void buildList(bool compact);
+    // After a scroll the entry under a resting pointer is the hovered one:
+    // the window hears the pointer where it is, as after a move.
+    void followPointer();
+    void queueFollowPointer();
+
+    bool pointerFollowQueued_ = false;
 
     std::optional<QString> currentRoute_;
     SidebarActions actions_;

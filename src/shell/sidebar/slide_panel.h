@@ -18,7 +18,7 @@ public:
     void setDuration(double seconds);
     QWidget* child() const { return child_; }
     QPointF offset() const { return offset_; }
-    // Replaces the child (the sidebar is built anew on every page).
+    // Replaces the child (the sidebar, built once the frame has its profile).
     void setChild(QWidget* child);
 
 protected:

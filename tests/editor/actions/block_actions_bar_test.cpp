@@ -23,6 +23,7 @@
 #include "platform/editor/view/overlays/selection_menu.h"
 #include "platform/editor/view/table_block_component.h"
 #include "records/json.h"
+#include "support/layout_checks.h"
 
 namespace mofan {
 namespace {
@@ -192,6 +193,46 @@ TEST_F(BlockActionsBarTest, TheBarLinesUpWithTheBlocksFirstLine)
         const int buttonTop = bar->addButton()->mapTo(editor()->viewport(), QPoint()).y();
         EXPECT_EQ(buttonTop - component(path)->geometry().top(), qRound(padding) + extra)
             << pathToString(path).toStdString();
+    }
+}
+
+// The bar stands in the margin at the block's start, clear of the block and
+// its text, inside the editor, in either direction: a screen that gives the
+// page less margin than the bar needs (the publish work area gave 18) gets
+// the bar's room there; a wider margin stays as given.
+TEST_F(BlockActionsBarTest, TheBarStandsInTheMarginClearOfTheBlocksText)
+{
+    struct Case {
+        qreal start;
+        Qt::LayoutDirection direction;
+        qreal shownStart;
+    };
+    const Case cases[] = {
+        {0, Qt::LeftToRight, BlockActionsBar::kStartRoom},  {18, Qt::LeftToRight, BlockActionsBar::kStartRoom},
+        {200, Qt::LeftToRight, 200},                         {18, Qt::RightToLeft, BlockActionsBar::kStartRoom},
+        {200, Qt::RightToLeft, 200},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(int(c.start)) + (c.direction == Qt::RightToLeft ? " rtl" : " ltr");
+        DocumentEditorPageOptions options = test::blockActionsPageOptions();
+        options.padding = c.direction == Qt::RightToLeft ? QMarginsF(60, 0, c.start, 0) : QMarginsF(c.start, 0, 60, 0);
+        openPage(test::blockJson("heading", test::insertJson("为什么选择骑行"), R"(,"level":2)") + ","
+                     + test::paragraphJson("春天的城市最适合骑行。"),
+                 options, {720, 420});
+        page->setLayoutDirection(c.direction);
+        QCoreApplication::sendPostedEvents();
+        const QMarginsF padding = editor()->style().padding;
+        EXPECT_EQ(c.direction == Qt::RightToLeft ? padding.right() : padding.left(), c.shownStart) << what;
+        for (const Path& path : {Path{0}, Path{1}}) {
+            BlockActionsBar* bar = hover(path);
+            ASSERT_TRUE(bar) << what;
+            const QRect shown = test::rectIn(bar, editor()->viewport());
+            const QRect block = component(path)->geometry();
+            EXPECT_FALSE(shown.intersects(block)) << what << ": the bar over the block";
+            EXPECT_TRUE(editor()->viewport()->rect().contains(shown)) << what << ": the bar cut by the editor";
+            EXPECT_TRUE(c.direction == Qt::RightToLeft ? shown.left() > block.right() : shown.right() < block.left())
+                << what << ": on the block's start side";
+        }
     }
 }
 

@@ -79,6 +79,19 @@ TEST_P(BlockActionsScreenshots, TheBarBesideAParagraph)
     save("block-actions-bar");
 }
 
+// A screen that gives the page a narrow margin (the publish work area's 18):
+// the bar still stands left of the text.
+TEST_P(BlockActionsScreenshots, TheBarBesideAParagraphInANarrowMargin)
+{
+    DocumentEditorPageOptions options = test::blockActionsPageOptions();
+    options.padding = QMarginsF(18, 0, 60, 0);
+    openPage(kBlockActionsShotBlocks, std::move(options), {480, 360});
+    frame->setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), GetParam()));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(hover({2}));
+    save("block-actions-bar-narrow");
+}
+
 TEST_P(BlockActionsScreenshots, AParagraphsColourSubmenu)
 {
     openSubmenuOf({1});

@@ -85,6 +85,7 @@ TEST_F(CreationDocumentCubitTest, OpensTheNewestViewWhenNoneIsSelectedAndStoresE
 {
     start({viewJson("1"), viewJson("2")});
     waitForDocument("1");
+    EXPECT_EQ(cubit_->state().openingId, "") << "it is there";
     EXPECT_TRUE(bloc_->state().views.first().isSelected.valueOr(false)) << "the newest view was selected";
     EXPECT_EQ(shown(), CreationTexts{"服务器1"});
     ASSERT_TRUE(cubit_->state().editor->selection());
@@ -147,7 +148,7 @@ TEST_F(CreationDocumentCubitTest, AViewThatCannotOpenKeepsTheOpenOneAndADeletedO
     const std::shared_ptr<EditorState> first = cubit_->state().editor;
     select("x2");
     ASSERT_TRUE(server_.waitForRequestsTo(kView, 2));
-    processPendingEvents();
+    ASSERT_TRUE(pumpUntil([&] { return cubit_->state().openingId.isEmpty(); })) << "still on its way";
     EXPECT_EQ(cubit_->state().viewId, "1");
     EXPECT_EQ(cubit_->state().editor, first);
 

@@ -1,8 +1,11 @@
 // The document title field as a user sees it: the hint on an empty field, the
-// length counter, the limit, the large title type, the insets a narrow field
-// gives up and a title wider than its room.
+// length counter (legible in both themes), the limit, the large title type,
+// the insets a narrow field gives up and a title wider than its room.
 #include "core/config/asset_path.h"
 #include "kit/i18n/localization.h"
+#include "kit/theme/built_in_theme.h"
+#include "kit/theme/contrast.h"
+#include "kit/theme/themed_frame.h"
 #include "publishing/views/document_title_field.h"
 #include "support/kit_test_util.h"
 #include "support/layout_checks.h"
@@ -122,5 +125,33 @@ TEST_F(DocumentTitleFieldTest, ATitleWiderThanItsRoomStopsAtAWholeCharacterClear
         input->setFocus();
         QApplication::processEvents();
         clearUpToTheCounter(input->mapTo(&field, QPoint(input->width(), 0)).x());
+    }
+}
+
+// The counter reads as well on the dark surface as on the light one: its
+// strongest pixel stands out from the ground behind it by at least 3 to 1.
+TEST_F(DocumentTitleFieldTest, TheCounterReadsInDarkAsInLight)
+{
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(brightness == Brightness::dark ? "dark" : "light");
+        ThemedFrame frame;
+        frame.setAppTheme(AppTheme::build(BuiltInTheme::defaultTheme(), brightness));
+        frame.resize(600, 60);
+        ViewEntity work;
+        work.name = QStringLiteral("春日城市骑行指南");
+        auto* field = new DocumentTitleField(30, work, {}, &frame);
+        field->resize(600, 60);
+        frame.show();
+        QApplication::processEvents();
+        const QWidget* counter = field->findChild<QLabel*>(QStringLiteral("documentTitleCounter"));
+        ASSERT_TRUE(counter);
+        const QImage image = frame.grab().toImage();
+        const QRect box = test::rectIn(counter, &frame);
+        const QColor ground = image.pixelColor(box.topLeft());
+        double strongest = 1;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                strongest = std::max(strongest, contrastRatio(image.pixelColor(x, y), ground));
+        EXPECT_GE(strongest, 3.0);
     }
 }

@@ -17,12 +17,15 @@
 #include "publishing/models/view_toutiao_entity.h"
 #include "publishing/services/publish_job_api.h"
 #include "publishing/state/publish_ii_bloc.h"
+#include "publishing/views/document_loading_hint.h"
 #include "publishing/views/document_title_field.h"
 #include "publishing/views/general_publish_settings.h"
 #include "publishing/views/publish_coordinator.h"
 #include "publishing/views/publish_panel_controls.h"
 #include "publishing/views/publish_video_area.h"
+#include "kit/feedback/loading_spinner.h"
 #include "support/kit_test_util.h"
+#include "support/reply_gate.h"
 #include "support/typed_keys.h"
 #include "workspace/services/document_service.h"
 #include "workspace/services/view_media_service.h"
@@ -142,6 +145,31 @@ TEST_F(PublishWorkAreaTest, WithoutDocumentsTheHintShows)
     EXPECT_FALSE(area_->coordinator());
 }
 
+// While the chosen document's reply is held (the page builds its area anew
+// as a panel is turned on), the area says that it loads, not that none is
+// chosen; the document shows once it is there.
+TEST_F(PublishWorkAreaTest, WhileTheChosenDocumentIsOnItsWayTheAreaShowsThatItLoads)
+{
+    auto gate = std::make_shared<test::ReplyGate>();
+    server_.handle("POST", kView, [gate](const test::RecordedRequest& request) {
+        const std::string id = request.json()["view_id"].get<std::string>();
+        gate->wait();
+        return test::Reply::json(ok(viewJson(id, "1", documentJson("服务器" + id))));
+    });
+    open({viewJson("31"), viewJson("32")});
+    ASSERT_TRUE(server_.waitForRequestsTo(kView, 1));
+    ASSERT_TRUE(test::pumpUntil([&] { return area_->hint() != nullptr; }));
+    auto* loading = qobject_cast<DocumentLoadingHint*>(area_->hint());
+    ASSERT_TRUE(loading) << "the area says that no document is chosen";
+    EXPECT_EQ(loading->text()->text(), QStringLiteral("加载中..."));
+    EXPECT_TRUE(loading->spinner()->isVisibleTo(area_));
+    EXPECT_FALSE(area_->articleArea());
+    gate->open();
+    ASSERT_TRUE(test::pumpUntil([&] { return opened() && area_->articleArea() && area_->articleArea()->page(); }));
+    EXPECT_EQ(area_->viewId(), "31");
+    EXPECT_FALSE(area_->hint());
+}
+
 TEST_F(PublishWorkAreaTest, AnArticleShowsToolbarTitleEditorSettingsAndTheCoordinator)
 {
     open({viewJson("31"), viewJson("32")});
@@ -155,8 +183,8 @@ TEST_F(PublishWorkAreaTest, AnArticleShowsToolbarTitleEditorSettingsAndTheCoordi
     EXPECT_EQ(title->work().id, "31");
     EXPECT_LT(article->toolbar()->y(), title->y());
     EXPECT_LT(title->y(), article->page()->y());
-    EXPECT_EQ(article->editor()->style().padding.left(), 18);
-    EXPECT_EQ(article->editor()->style().padding.right(), 60);
+    EXPECT_EQ(article->editor()->style().padding.left(), 48);
+    EXPECT_EQ(article->editor()->style().padding.right(), 30);
     ASSERT_TRUE(qobject_cast<GeneralPublishSettings*>(article->underEditor())) << "the bottom panel is open";
     EXPECT_GT(article->underEditor()->y(), article->page()->y());
 

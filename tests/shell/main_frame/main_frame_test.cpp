@@ -1,6 +1,7 @@
 // The signed-in frame as a user meets it: loading, the sidebar drag and the
 // content edge following it, the expired login, the header and sidebar
-// following the route, the window buttons and the theme hot key.
+// following the route (the sidebar keeping its scroll, its hover following a
+// resting pointer), the window buttons and the theme hot key.
 #include "core/api/api_client.h"
 #include "kit/feedback/toast.h"
 #include "kit/hover/hover_highlight_box.h"
@@ -23,11 +24,15 @@
 #include "shell/sidebar/sidebar_panel.h"
 #include "shell/sidebar/slide_panel.h"
 #include "shell/window/window_title_bar.h"
+#include "support/layout_checks.h"
 
 #include "main_frame_env.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace mofan;
 using mofan::test::processPendingEvents;
@@ -488,4 +493,65 @@ TEST_F(MainFrameTest, ArrowsGoBackAndForwardOnlyWithSomewhereToGo)
     QTest::mousePress(frame_->header()->forwardArrow(), Qt::LeftButton);
     processPendingEvents();
     EXPECT_EQ(root_->router()->location(), routes::feedback);
+}
+
+// At 640 high the list scrolls. A page opened from its lower part keeps the
+// list where it was; a page whose entry is out of view (back to "/my" at the
+// top) scrolls the list just far enough to show that entry whole.
+TEST_F(MainFrameTest, TheSidebarKeepsItsScrollAcrossPagesAndShowsTheSelectedEntry)
+{
+    open(routes::my, {960, 640});
+    // Asked again after each page: a sidebar made anew would lose its scroll.
+    const auto scroll = [&] { return frame_->sidebar()->findChild<SidebarPanel*>()->scrollArea(); };
+    ASSERT_GT(scroll()->verticalScrollBar()->maximum(), 0) << "the list fits: nothing to scroll";
+    scroll()->verticalScrollBar()->setValue(scroll()->verticalScrollBar()->maximum());
+    const int scrolled = scroll()->verticalScrollBar()->value();
+    const auto shownWhole = [&](const QString& route) {
+        SidebarItem* item = entry(route);
+        return item && item->isSelected() && test::clippedIn(scroll()->viewport(), {{route, item}}).isEmpty();
+    };
+    ASSERT_TRUE(test::clippedIn(scroll()->viewport(), {{routes::files, entry(routes::files)}}).isEmpty());
+
+    tap(entry(routes::files));
+    processPendingEvents();
+    ASSERT_EQ(root_->router()->location(), routes::files);
+    EXPECT_EQ(scroll()->verticalScrollBar()->value(), scrolled) << "the list went back to its top";
+    EXPECT_TRUE(shownWhole(routes::files));
+
+    RouteHistory::instance().pushRoute(routes::my);
+    processPendingEvents();
+    EXPECT_LT(scroll()->verticalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(shownWhole(routes::my)) << "the selected entry is out of view";
+    RouteHistory::instance().pushRoute(routes::feedback);
+    processPendingEvents();
+    EXPECT_TRUE(shownWhole(routes::feedback)) << "the selected entry is out of view";
+}
+
+// A wheel turn under a resting pointer: the entry that comes under the
+// pointer is the shaded one, not the one that was there before.
+TEST_F(MainFrameTest, AfterAWheelScrollTheHoverFollowsTheRestingPointer)
+{
+    open(routes::my, {960, 640});
+    SidebarPanel* panel = frame_->sidebar()->findChild<SidebarPanel*>();
+    QWidget* viewport = panel->scrollArea()->viewport();
+    QPointer<SidebarItem> before = entry(routes::aiStudio);
+    ASSERT_TRUE(before);
+    const QPoint pointer = before->mapToGlobal(before->rect().center());
+    QCursor::setPos(pointer);
+    ASSERT_TRUE(pumpUntil([&] { return before->isHovered(); }));
+
+    const QPoint local = viewport->mapFromGlobal(pointer);
+    QWheelEvent wheel(local, pointer, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(viewport, &wheel);
+    ASSERT_GT(panel->scrollArea()->verticalScrollBar()->value(), 0);
+    SidebarItem* now = nullptr;
+    for (SidebarItem* item : list()->items())
+        if (test::rectIn(item, root_.get()).contains(root_->mapFromGlobal(pointer)))
+            now = item;
+    ASSERT_TRUE(now);
+    ASSERT_NE(now, before.data()) << "the turn moved the list by less than an entry";
+    ASSERT_TRUE(pumpUntil([&] { return now->isHovered(); })) << "the shade stayed where the pointer was";
+    EXPECT_FALSE(before->isHovered());
+    QCursor::setPos(-2000, -2000);
 }

@@ -156,7 +156,7 @@ TEST_F(RootViewTest, ScrollBarsAreThinAndFollowTheTheme)
     EXPECT_EQ(thumbPixel(), ThemeColorSet::light().shader5);
     root->appearanceSettings()->setThemeMode(ThemeMode::dark);
     processPendingEvents();
-    EXPECT_EQ(thumbPixel(), ThemeColorSet::dark().shader5);
+    EXPECT_EQ(thumbPixel(), ThemeColorSet::dark().hint) << "the dark theme's resting thumb";
 }
 
 TEST_F(RootViewTest, StartsFromTheStoredAppearance)

@@ -60,8 +60,9 @@ constexpr int kOutputEditorHistoryButton = 32;
 constexpr int kOutputEditorHistoryIcon = 18;
 constexpr int kOutputEditorSpinnerSize = 28;
 constexpr qint64 kOutputEditorFocusDelayMs = 300;
-// The editor's text sits 18 from the start and 60 from the end of its box.
-constexpr QMarginsF kOutputEditorPadding{18, 0, 60, 0};
+// The editor's text sits 48 from the start (the block bar stands there) and
+// 60 from the end of its box.
+constexpr QMarginsF kOutputEditorPadding{48, 0, 60, 0};
 
 const QString kOutputEditorTitle = QStringLiteral("内容编辑");
 const QString kOutputEditorSaveText = QStringLiteral("保存");

@@ -245,7 +245,7 @@ TEST_F(EditableLongTextOutputTest, AStoredReEditedTextOpensTheEditorAtOnceWithRe
     EXPECT_FALSE(page->canUndo());
     EXPECT_FALSE(page->canRedo());
     EXPECT_FALSE(badgeShown(page));
-    EXPECT_EQ(page->editorPage()->editor()->style().padding.left(), 18);
+    EXPECT_EQ(page->editorPage()->editor()->style().padding.left(), 48);
     EXPECT_EQ(page->editorPage()->editor()->style().padding.right(), 60);
 
     // A reload answered late, from before the text was stored, leaves the

@@ -6,6 +6,7 @@
 
 #include "kit/text/general_text.h"
 #include "kit/theme/theme_colors_of.h"
+#include "kit/theme/theme_style.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -163,7 +164,7 @@ TEST_F(SourceCardListDarkTest, TheSidewaysBarIsAThumbOnTheBackgroundLikeTheAppsO
         if (shot.pixelColor(startX, y) != background)
             barY = y;
     ASSERT_GE(barY, 0) << "no bar under the cards";
-    EXPECT_EQ(shot.pixelColor(startX, barY), themeOf(list).colors.shader5);
+    EXPECT_EQ(shot.pixelColor(startX, barY), scrollBarThumbColor(themeOf(list), false));
     EXPECT_EQ(shot.pixelColor(endX, barY), background) << "a strip across the row";
 
     QScrollBar* own = list->cardRow()->horizontalScrollBar();
