@@ -2,6 +2,7 @@
 
 #include "core/logging/log.h"
 #include "core/state/run_detached.h"
+#include "kit/feedback/loading_spinner.h"
 #include "kit/feedback/toast.h"
 #include "kit/i18n/localization.h"
 #include "kit/text/general_text.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int kGoPublishBarPadding = spaceStep::kSm;
 constexpr int kGoPublishBarLine = 1;
+constexpr int kWorkAreaHintGap = spaceStep::kSm;
+constexpr double kWorkAreaHintSpinnerStroke = 3;
 
 const char* const kNoPublishTargetsKey = "platform.publish.validate_publish_views_empty";
 
@@ -189,25 +192,36 @@ void GoPublishBar::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(QRect(0, 0, width(), kGoPublishBarLine), themeColorsOf(this).divider);
 }
 
-NoViewChosenHint::NoViewChosenHint(QWidget* parent) : QWidget(parent)
+WorkAreaHint::WorkAreaHint(const QString& text, bool turning, QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("noViewChosenHint"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, kTopGap, 0, 0);
-    text_ = new GeneralText({.text = i18n("creation.noChooseView"),
-                             .fontSize = typeStep::kCaption,
-                             .textAlign = Qt::AlignHCenter},
-                            this);
+    column->setSpacing(kWorkAreaHintGap);
+    if (turning) {
+        spinner_ = new LoadingSpinner(kSpinnerSize, QColor(), kWorkAreaHintSpinnerStroke, this);
+        column->addWidget(spinner_, 0, Qt::AlignHCenter);
+    }
+    text_ = new GeneralText({.text = text, .fontSize = typeStep::kCaption, .textAlign = Qt::AlignHCenter}, this);
     text_->setColor(themeColorsOf(this).hint);
     column->addWidget(text_, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
 
-void NoViewChosenHint::changeEvent(QEvent* event)
+void WorkAreaHint::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         text_->setColor(themeColorsOf(this).hint);
+}
+
+NoViewChosenHint::NoViewChosenHint(QWidget* parent) : WorkAreaHint(i18n("creation.noChooseView"), false, parent)
+{
+    setObjectName(QStringLiteral("noViewChosenHint"));
+}
+
+DocumentLoadingHint::DocumentLoadingHint(QWidget* parent) : WorkAreaHint(QStringLiteral("加载中..."), true, parent)
+{
+    setObjectName(QStringLiteral("documentLoadingHint"));
 }
 
 GoBindAccountButton::GoBindAccountButton(QWidget* parent) : GeneralButton(goBindAccountParams(), parent)

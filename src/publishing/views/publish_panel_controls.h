@@ -1,7 +1,7 @@
 #pragma once
 // The small views of the publish page: the go-publish bar at the foot of the
-// account panel with its button, the hint of the work area while no document
-// is chosen, the button to the accounts page and the panel's divider.
+// account panel with its button, the hints of the work area while no document
+// is chosen or the chosen one is on its way, the button to the accounts page and the panel's divider.
 //
 // Pressing go-publish (publishSelectedView) takes the bloc's selected
 // document as it is at that moment (its name as edited, its cover and text as
@@ -34,6 +34,7 @@
 namespace mofan {
 
 class GeneralText;
+class LoadingSpinner;
 class PublishIIBloc;
 struct PublishIIState;
 
@@ -94,20 +95,40 @@ private:
     GoPublishButton* button_ = nullptr;
 };
 
-// The grey "creation.noChooseView", small, centred, 30 below the top.
-class NoViewChosenHint : public QWidget {
+// A hint of the work area: a small grey text, centred, 30 below the top,
+// under a turning spinner while `turning`.
+class WorkAreaHint : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTopGap = 30;
+    static constexpr int kSpinnerSize = 32;
 
-    explicit NoViewChosenHint(QWidget* parent = nullptr);
+    WorkAreaHint(const QString& text, bool turning, QWidget* parent = nullptr);
     GeneralText* text() const { return text_; }
+    // Null unless turning.
+    LoadingSpinner* spinner() const { return spinner_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     GeneralText* text_ = nullptr;
+    LoadingSpinner* spinner_ = nullptr;
+};
+
+// "creation.noChooseView": no document is chosen.
+class NoViewChosenHint : public WorkAreaHint {
+    Q_OBJECT
+public:
+    explicit NoViewChosenHint(QWidget* parent = nullptr);
+};
+
+// "加载中..." under a spinner: the chosen document is on its way and no
+// other is open.
+class DocumentLoadingHint : public WorkAreaHint {
+    Q_OBJECT
+public:
+    explicit DocumentLoadingHint(QWidget* parent = nullptr);
 };
 
 // "emptyStates.goBindAccount": opens the accounts page.

@@ -6,7 +6,6 @@
 #include "platform/editor/state/editor_state.h"
 #include "publishing/state/auto_publish_run.h"
 #include "publishing/state/creation_document_cubit.h"
-#include "publishing/views/document_loading_hint.h"
 #include "publishing/views/document_title_field.h"
 #include "publishing/views/general_publish_settings.h"
 #include "publishing/views/publish_coordinator.h"

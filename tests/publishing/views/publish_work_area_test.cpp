@@ -17,7 +17,6 @@
 #include "publishing/models/view_toutiao_entity.h"
 #include "publishing/services/publish_job_api.h"
 #include "publishing/state/publish_ii_bloc.h"
-#include "publishing/views/document_loading_hint.h"
 #include "publishing/views/document_title_field.h"
 #include "publishing/views/general_publish_settings.h"
 #include "publishing/views/publish_coordinator.h"
