@@ -641,8 +641,9 @@ TEST_F(PublishFormsTest, TheWheelOverTheStatementScrollsTheFormAndSavesNothing)
         PlatformPublishForm* form = open(record);
         auto* statement = fieldOf<PublishDeclarationField>(form, "statement");
         ASSERT_NE(statement, nullptr);
-        if (c.configured)
+        if (c.configured) {
             ASSERT_TRUE(test::pumpUntil([&] { return statement->dropdown()->count() == 2; }));
+        }
         // A panel too short for the form, the statement at its foot.
         shown->setGeometry(16, 16, 440, 320);
         test::processPendingEvents();
