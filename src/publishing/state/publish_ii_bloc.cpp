@@ -170,6 +170,13 @@ QCoro::Task<std::optional<QString>> createPlatformRecords(QString platform, View
     co_return refusal;
 }
 
+// No platform open, and no record chosen on any.
+void publishBlocCloseOpenPlatform(PublishIIState& s)
+{
+    s.openPlatform.clear();
+    s.openIndexPerPlatform = {};
+}
+
 // "<what>" alone, or "<what>：<reason>".
 QString publishBlocRefusalText(const QString& what, const QString& reason)
 {
@@ -282,33 +289,29 @@ void PublishIIBloc::applySelection(const ViewEntity& view, const Result<Json>& l
             const PublishIIState withoutRecords = publishBlocRecordsFromViewData(state(), Json::object());
             emitChanged([&withoutRecords, &view](PublishIIState& s) {
                 s = withoutRecords;
-                s.openPlatform.clear();
-                s.openIndexPerPlatform = {};
+                publishBlocCloseOpenPlatform(s);
                 s.selectView = view;
             });
             return;
         }
     } else {
         // The document shown, chosen again (its panel made anew after a
-        // change of its media), keeps its open platform and record.
+        // change of its media), keeps its open platform and record while
+        // that platform still has records.
         const bool again = state().selectView && state().selectView->id == view.id;
         if (!again)
-            emitChanged([](PublishIIState& s) {
-                s.openPlatform.clear();
-                s.openIndexPerPlatform = {};
-            });
+            emitChanged(&publishBlocCloseOpenPlatform);
         // An element that is no map ends here, before the document is set.
         const PublishIIState withRecords = publishBlocRecordsFromViewData(state(), loaded.value());
-        emitChanged([&withRecords](PublishIIState& s) { s = withRecords; });
-        const QString open = state().openPlatform;
-        const std::vector<QString> keys = publishBlocCandidatePlatforms(state(), view);
+        const QString open = withRecords.openPlatform;
+        const std::vector<QString> keys = publishBlocCandidatePlatforms(withRecords, view);
         const bool openStays = again && std::find(keys.begin(), keys.end(), open) != keys.end()
-            && !boundAccountsOf(state(), open).isEmpty();
-        if (again && !openStays)
-            emitChanged([](PublishIIState& s) {
-                s.openPlatform.clear();
-                s.openIndexPerPlatform = {};
-            });
+            && !boundAccountsOf(withRecords, open).isEmpty();
+        emitChanged([&withRecords, openStays](PublishIIState& s) {
+            s = withRecords;
+            if (!openStays)
+                publishBlocCloseOpenPlatform(s);
+        });
         toOpen = openStays ? open : publishBlocFirstPlatformWithRecords(state(), view);
     }
     emitChanged([&view](PublishIIState& s) { s.selectView = view; });
